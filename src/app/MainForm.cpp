@@ -1,0 +1,208 @@
+#include "MainForm.h"
+
+#include "Clock.h"
+#include "Contact.h"
+#include "Database.h"
+#include "Globals.h"
+#include "Login.h"
+#include "Messages.h"
+#include "OnlineChatForm.h"
+#include "RoomDashboard.h"
+#include "Settings.h"
+
+#include <QDesktopServices>
+#include <QEvent>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace gw {
+
+namespace {
+constexpr int leftPanelWidth = 137;
+const QSize smallClient(827, 535);
+const QSize largeOuter(1028, 745);
+} // namespace
+
+TFormMain::TFormMain(const QString& appDir, QWidget* parent) : QWidget(parent)
+{
+    initProgramGlobals(appDir, Clock::today());
+    setObjectName(u"FormMain"_s);
+    setWindowTitle(u"锐滑溜冰场管理软件 2.0"_s);
+    setWindowIcon(QIcon(globals().AppDir + u"Res/Logo.jpg"_s));
+    setMinimumSize(smallClient);
+    resize(smallClient);
+
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(u"Panel1"_s);
+    Panel2 = new RoomDashboard(this);
+    buildLeftPanel();
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &TFormMain::Timer1Timer);
+    Timer1->start();
+}
+
+void TFormMain::buildLeftPanel()
+{
+    Panel1->setAutoFillBackground(true);
+    Image1 = new QLabel(Panel1);
+    Image1->setGeometry(16, 16, 105, 66);
+    Image1->setPixmap(QPixmap(globals().AppDir + u"Res/Logo.jpg"_s));
+    Image1->setCursor(Qt::PointingHandCursor);
+    Image1->setToolTip(u"操作帮助"_s);
+    Image1->installEventFilter(this);
+
+    QGroupBox* filterBox = Panel2->filterBox();
+    filterBox->setParent(Panel1);
+    filterBox->move(16, 92);
+
+    LoginButton = areaButton(u"重新登录"_s, u"Login.png"_s, 344);
+    ReportButton = areaButton(u"经营报表"_s, u"Report.png"_s, 384);
+    AccountButton = areaButton(u"财务管理"_s, u"Account.png"_s, 424);
+    SettingButton = areaButton(u"参数设置"_s, u"Setting.png"_s, 464);
+    auto* separator = new QFrame(Panel1);
+    separator->setFrameShape(QFrame::HLine);
+    separator->setFrameShadow(QFrame::Sunken);
+    separator->setGeometry(16, 520, 105, 4);
+    HomePageButton = areaButton(u"访问主页"_s, u"HomePage.png"_s, 536);
+    OnlineChatButton = areaButton(u"技术支持"_s, u"OnlineChat.png"_s, 576);
+
+    connect(LoginButton, &QToolButton::clicked, this, &TFormMain::ActionLoginExecute);
+    connect(ReportButton, &QToolButton::clicked, this, [this] { notYetAvailable(u"经营报表"_s); });
+    connect(AccountButton, &QToolButton::clicked, this, [this] { notYetAvailable(u"财务管理"_s); });
+    connect(SettingButton, &QToolButton::clicked, this, [this] { notYetAvailable(u"参数设置"_s); });
+    connect(HomePageButton, &QToolButton::clicked, this,
+            [] { QDesktopServices::openUrl(QUrl(QString::fromUtf16(contact::HomePage))); });
+    connect(OnlineChatButton, &QToolButton::clicked, this, [this] {
+        TFormOnlineChat chat(this);
+        chat.exec();
+    });
+}
+
+QToolButton* TFormMain::areaButton(const QString& text, const QString& icon, int top)
+{
+    auto* button = new QToolButton(Panel1);
+    button->setText(text);
+    button->setIcon(QIcon(globals().AppDir + u"Res/"_s + icon));
+    button->setIconSize(QSize(32, 32));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setGeometry(16, top, 105, 41);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+void TFormMain::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!firstShowPosted) {
+        firstShowPosted = true;
+        QTimer::singleShot(0, this, &TFormMain::FirstShow);
+    }
+}
+
+void TFormMain::FirstShow()
+{
+    if (firstShowDone)
+        return;
+    firstShowDone = true;
+
+    const QString path = databasePath();
+    if (!QFileInfo(path).isFile()) {
+        messages().error(u"数据库文件找不到，请联系锐滑软件有限公司099-99990000"_s);
+        close();
+        return;
+    }
+    QString error;
+    if (!Database::open(path, &error)) {
+        // The window stays open without tiles or login, and the timer stays idle.
+        messages().error(error);
+        return;
+    }
+    // The login window arrives with the user management; until then every
+    // start logs in automatically.
+    const bool loggedIn = ApplyLogin(nullptr);
+    applyRights();
+    if (!loggedIn) {
+        close();
+        return;
+    }
+    Panel2->buildTiles();
+    Panel2->ArrangeTiles(false);
+    Ready = true;
+}
+
+void TFormMain::applyRights()
+{
+    const QString& rights = globals().CurrentRights;
+    ReportButton->setVisible(HasRight(rights, QString::fromUtf16(right::Report)));
+    AccountButton->setVisible(HasRight(rights, QString::fromUtf16(right::Finance)));
+    SettingButton->setVisible(HasRight(rights, QString::fromUtf16(right::Settings)));
+}
+
+void TFormMain::ActionLoginExecute()
+{
+    if (readSetting(Setting::LoginMode) == option::AutoLogin) {
+        messages().information(AutomaticLoginNotice());
+        return;
+    }
+    ApplyLogin(nullptr);
+    applyRights();
+}
+
+void TFormMain::notYetAvailable(const QString& area)
+{
+    messages().information(u"“%1”功能尚未开放，敬请期待"_s.arg(area));
+}
+
+void TFormMain::Timer1Timer()
+{
+    if (!Ready)
+        return;
+    Panel2->TimerTick();
+}
+
+void TFormMain::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Panel1->setGeometry(0, 0, leftPanelWidth, height());
+    Panel2->setGeometry(leftPanelWidth, 0, width() - leftPanelWidth, height());
+    if (Closing || !Panel2->tilesBuilt())
+        return;
+    const QRect outer = frameGeometry();
+    if (outer.height() <= 600) {
+        Panel2->ArrangeTiles(false);
+        return;
+    }
+    // The large layout has one size: the 4 columns and 9 rows need all of it.
+    const QSize frame = outer.size() - size();
+    const QSize wanted = largeOuter - frame;
+    if (size() != wanted)
+        resize(wanted);
+    Panel2->ArrangeTiles(true);
+}
+
+void TFormMain::closeEvent(QCloseEvent* event)
+{
+    Closing = true;
+    QWidget::closeEvent(event);
+}
+
+bool TFormMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Image1 && event->type() == QEvent::MouseButtonRelease) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(globals().AppDir + u"Help.html"_s));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace gw

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QTimer;
+class QToolButton;
+
+namespace gw {
+
+class RoomDashboard;
+
+// The main window: the left panel with the logo, the dashboard's filter box and
+// the area buttons, the room dashboard, and the one-second timer. Closing it
+// ends the program.
+class TFormMain : public QWidget {
+    Q_OBJECT
+public:
+    // Sets the program globals for the program folder `appDir`.
+    explicit TFormMain(const QString& appDir, QWidget* parent = nullptr);
+
+    // Opens the database, logs in and builds the tiles; runs once, posted by
+    // the first show. Public so that tests can run it at a known moment.
+    void FirstShow();
+
+    bool Ready = false;
+    bool Closing = false;
+
+    RoomDashboard* dashboard() const { return Panel2; }
+    QToolButton* loginButton() const { return LoginButton; }
+    QToolButton* reportButton() const { return ReportButton; }
+    QToolButton* accountButton() const { return AccountButton; }
+    QToolButton* settingButton() const { return SettingButton; }
+    QTimer* timer() const { return Timer1; }
+
+    void ActionLoginExecute();
+    void Timer1Timer();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildLeftPanel();
+    QToolButton* areaButton(const QString& text, const QString& icon, int top);
+    void applyRights();
+    void notYetAvailable(const QString& area);
+
+    bool firstShowPosted = false;
+    bool firstShowDone = false;
+    QWidget* Panel1;
+    QLabel* Image1;
+    RoomDashboard* Panel2;
+    QToolButton* LoginButton;
+    QToolButton* ReportButton;
+    QToolButton* AccountButton;
+    QToolButton* SettingButton;
+    QToolButton* HomePageButton;
+    QToolButton* OnlineChatButton;
+    QTimer* Timer1;
+};
+
+} // namespace gw

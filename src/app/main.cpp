@@ -1,0 +1,32 @@
+#include "CreateDatabaseCommand.h"
+#include "MainForm.h"
+#include "MultimediaSoundPlayer.h"
+#include "ProgramFont.h"
+#include "WidgetFileDialogs.h"
+#include "WidgetMessages.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (gw::isCreateDatabaseCommand(arguments)) {
+        QCoreApplication app(argc, argv);
+        return gw::runCreateDatabaseCommand(arguments, QCoreApplication::applicationDirPath());
+    }
+
+    QApplication app(argc, argv);
+    gw::applyProgramFont(app);
+    gw::WidgetMessages messages;
+    gw::WidgetFileDialogs fileDialogs;
+    gw::MultimediaSoundPlayer sound;
+    gw::installMessages(&messages);
+    gw::installFileDialogs(&fileDialogs);
+    gw::installSoundPlayer(&sound);
+
+    gw::TFormMain mainForm(QCoreApplication::applicationDirPath());
+    mainForm.show();
+    return app.exec();
+}

@@ -1,0 +1,34 @@
+#include "ComboHelpers.h"
+
+#include "Database.h"
+#include "Query.h"
+
+#include <QComboBox>
+
+using namespace Qt::StringLiterals;
+
+namespace gw {
+
+void LoadComboFromQuery(QComboBox* combo, const SqlText& sql, bool withAll, const QString& column)
+{
+    combo->clear();
+    if (withAll)
+        combo->addItem(u"所有"_s);
+    QSqlQuery query(Database::connection());
+    query.setForwardOnly(true);
+    if (!OpenQuery(query, sql, u"LoadCombo失败"_s))
+        return;
+    while (query.next())
+        combo->addItem(query.value(column).toString());
+    combo->setCurrentIndex(0);
+}
+
+void SelectComboText(QComboBox* combo, const QString& text)
+{
+    for (int i = 0; i < combo->count(); ++i) {
+        if (combo->itemText(i) == text)
+            combo->setCurrentIndex(i);
+    }
+}
+
+} // namespace gw

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "SqlText.h"
+
+class QComboBox;
+
+namespace gw {
+
+// Fills the combo with one column of a query, after "所有" when `withAll`, and
+// selects the first item. A failing query shows "LoadCombo失败" and leaves what
+// was added before it.
+void LoadComboFromQuery(QComboBox* combo, const SqlText& sql, bool withAll, const QString& column);
+
+// Selects the last item whose text equals `text` exactly; without one the
+// selection stays as it was.
+void SelectComboText(QComboBox* combo, const QString& text);
+
+} // namespace gw

@@ -1,0 +1,126 @@
+#include "DatabaseCreator.h"
+
+#include "DemoData.h"
+#include "Query.h"
+#include "Rows.h"
+#include "Schema.h"
+#include "Transaction.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+using namespace Qt::StringLiterals;
+
+namespace gw {
+
+namespace {
+
+// Enough scratch rows for a monthly summary of 60 accounts and a month of days.
+constexpr int printTableRows = 61;
+constexpr int printDayRows = 33;
+
+bool insertAll(QSqlDatabase db, QString* error)
+{
+    const QString empty;
+    const Columns reserved[] = {
+        {{u"RoomIndex"_s, 1}, {u"RoomName"_s, empty}, {u"RoomPrice"_s, 0}, {u"RoomOtherCost"_s, 0}},
+        {{u"BillIndex"_s, 1}, {u"BillRoomCost"_s, 0}, {u"BillOtherCost"_s, 0}, {u"BillTotalCost"_s, 0}},
+        {{u"BookIndex"_s, 1}, {u"BookRoom"_s, empty}},
+        {{u"AccountIndex"_s, 1}, {u"AccountName"_s, empty}, {u"AccountType"_s, 0}, {u"AccountBase"_s, 0}},
+        {{u"GetPayIndex"_s, 1}, {u"GetPaySum"_s, 0}, {u"GetPaySum2"_s, 0}, {u"GetPaySum3"_s, 0}},
+    };
+    const char16_t* const reservedTables[] = {u"Room", u"Bill", u"Book", u"Account", u"GetPay"};
+    for (int i = 0; i < 5; ++i) {
+        if (insertRow(db, QString::fromUtf16(reservedTables[i]), reserved[i], error) < 0)
+            return false;
+    }
+
+    if (insertRow(db, u"Power"_s,
+                  {{u"PowerName"_s, u"经营主管"_s},
+                   {u"PowerKey"_s, empty},
+                   {u"PowerRange"_s, u"经营报表，财务管理，参数设置"_s}},
+                  error) < 0)
+        return false;
+    // The account that checkout posts to by default.
+    if (insertRow(db, u"Account"_s,
+                  {{u"AccountIndex"_s, 2},
+                   {u"AccountName"_s, u"现金"_s},
+                   {u"AccountType"_s, 2},
+                   {u"AccountBase"_s, 0},
+                   {u"AccountRemark"_s, empty},
+                   {u"AccountPower"_s, empty}},
+                  error) < 0)
+        return false;
+    // The texts checkout writes into its income record.
+    const std::pair<int, const char16_t*> parameters[] = {{1, u"销售收入"}, {2, u"现金"}, {3, u"收据"}};
+    for (const auto& [type, value] : parameters) {
+        if (insertRow(db, u"Parameter"_s, {{u"ParameterType"_s, type}, {u"ParameterValue"_s, QString::fromUtf16(value)}},
+                      error) < 0)
+            return false;
+    }
+    for (int i = 1; i <= printTableRows; ++i) {
+        Columns row = {{u"PrintIndex"_s, i}, {u"PrintEnable"_s, 0}, {u"AccountName"_s, empty}};
+        for (int v = 1; v <= 10; ++v)
+            row.append({u"PrintValue%1"_s.arg(v), empty});
+        if (insertRow(db, u"PrintTable"_s, row, error) < 0)
+            return false;
+    }
+    for (int i = 1; i <= printDayRows; ++i) {
+        if (insertRow(db, u"PrintDay"_s, {{u"DayEnable"_s, 0}, {u"DayName"_s, empty}}, error) < 0)
+            return false;
+    }
+    return true;
+}
+
+bool build(QSqlDatabase db, bool demo, QString* error)
+{
+    QSqlQuery query(db);
+    for (const QString& statement : Schema::createStatements()) {
+        if (!query.exec(statement)) {
+            *error = query.lastError().text();
+            return false;
+        }
+    }
+    Transaction transaction(db);
+    if (!insertAll(db, error))
+        return false;
+    if (demo && !addDemoData(db, error))
+        return false;
+    if (!transaction.commit()) {
+        *error = transaction.error();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool createDatabase(const QString& path, bool demo, QString* error)
+{
+    if (QFileInfo::exists(path)) {
+        *error = u"文件已经存在，不会覆盖：%1"_s.arg(path);
+        return false;
+    }
+    const QString connectionName = u"create-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, connectionName);
+        db.setDatabaseName(path);
+        if (!db.open()) {
+            *error = db.lastError().text();
+        } else {
+            ok = build(db, demo, error);
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+    if (!ok)
+        QFile::remove(path); // never leave a half-built database behind
+    return ok;
+}
+
+} // namespace gw

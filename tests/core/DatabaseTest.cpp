@@ -1,0 +1,218 @@
+#include "Database.h"
+#include "DatabaseCreator.h"
+#include "Query.h"
+#include "Rows.h"
+#include "Schema.h"
+#include "ScriptedMessages.h"
+#include "TestProgram.h"
+#include "Transaction.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace gw;
+using namespace gw::test;
+
+class DatabaseTest : public QObject {
+    Q_OBJECT
+private slots:
+    void newDatabaseHasEveryTableAndColumn();
+    void newDatabaseHasReservedAndStartingRows();
+    void creationRefusesToOverwrite();
+    void deletedKeysAreNeverReused();
+    void openRefusesWhatIsNotOurs_data();
+    void openRefusesWhatIsNotOurs();
+    void demoDatabaseShowsAWorkingRink();
+    void transactionWithoutCommitLeavesNothing();
+    void failuresShowTheCallersMessage();
+    void valuesWithQuotesAndPercentSignsAreBound();
+};
+
+void DatabaseTest::newDatabaseHasEveryTableAndColumn()
+{
+    TestProgram program;
+    program.createAndOpenDatabase();
+    QSqlDatabase db = Database::connection();
+    for (const Schema::Table& table : Schema::tables()) {
+        const QSqlRecord record = db.record(QString::fromUtf16(table.name));
+        QCOMPARE(record.count(), int(table.columns.size()));
+        for (const Schema::Column& column : table.columns)
+            QVERIFY2(record.indexOf(QString::fromUtf16(column.name)) >= 0, qPrintable(QString::fromUtf16(column.name)));
+    }
+    QCOMPARE(scalar(u"PRAGMA user_version"_s).toInt(), Schema::version);
+    QCOMPARE(Schema::check(db), QString());
+    // The spot checks of the column names the other areas rely on.
+    for (const char* column : {"GetPaySum3", "MoneyGetPay", "PrintValue10", "DayBalance", "BookUseTime", "RoomOtherCost"})
+        QVERIFY(countRows(u"Select * From sqlite_master Where sql Like ?"_s, {u"%"_s + QLatin1String(column) + u"%"_s}) > 0);
+}
+
+void DatabaseTest::newDatabaseHasReservedAndStartingRows()
+{
+    TestProgram program;
+    program.createAndOpenDatabase();
+    for (const char* table : {"Room", "Bill", "Book", "Account", "GetPay"}) {
+        const QString name = QLatin1String(table);
+        QCOMPARE(countRows(u"Select * From %1 Where %1Index = 1"_s.arg(name)), 1);
+    }
+    QCOMPARE(countRows(u"Select * From Room Where RoomIndex > 1"_s), 0);
+    QCOMPARE(countRows(u"Select * From Bill Where BillIndex > 1"_s), 0);
+    QCOMPARE(scalar(u"Select BillTotalCost + BillRoomCost + BillOtherCost From Bill Where BillIndex = 1"_s).toDouble(), 0.0);
+    QCOMPARE(scalar(u"Select RoomName From Room Where RoomIndex = 1"_s).toString(), QString());
+
+    QCOMPARE(scalar(u"Select PowerRange || '|' || PowerKey From Power Where PowerName = ?"_s, {u"经营主管"_s}).toString(),
+             u"经营报表，财务管理，参数设置|"_s);
+    QCOMPARE(scalar(u"Select AccountName || '/' || AccountType From Account Where AccountIndex = 2"_s).toString(),
+             u"现金/2"_s);
+    QCOMPARE(countRows(u"Select * From Parameter Where (ParameterType = 1 And ParameterValue = ?) "
+                       u"Or (ParameterType = 2 And ParameterValue = ?) Or (ParameterType = 3 And ParameterValue = ?)"_s,
+                       {u"销售收入"_s, u"现金"_s, u"收据"_s}),
+             3);
+    QVERIFY(countRows(u"Select * From PrintTable Where PrintIndex = 1"_s) == 1);
+    QVERIFY(countRows(u"Select * From PrintTable"_s) >= 50);
+    QVERIFY(countRows(u"Select * From PrintDay"_s) >= 33);
+}
+
+void DatabaseTest::creationRefusesToOverwrite()
+{
+    TestProgram program;
+    QFile existing(program.databaseFile());
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.write("keep me");
+    existing.close();
+    QString error;
+    QVERIFY(!createDatabase(program.databaseFile(), true, &error));
+    QVERIFY(error.contains(u"已经存在"_s));
+    QVERIFY(existing.open(QIODevice::ReadOnly));
+    QCOMPARE(existing.readAll(), QByteArray("keep me"));
+}
+
+void DatabaseTest::deletedKeysAreNeverReused()
+{
+    TestProgram program;
+    program.createAndOpenDatabase();
+    const int first = addRoom(u"A01"_s, u"空闲"_s);
+    QCOMPARE(ExecSql(SqlText(u"Delete From Room Where RoomIndex = ?"_s, {first})), 1);
+    const int second = addRoom(u"A02"_s, u"空闲"_s);
+    QVERIFY(second > first);
+}
+
+void DatabaseTest::openRefusesWhatIsNotOurs_data()
+{
+    QTest::addColumn<QByteArray>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("text file") << QByteArray("text") << u"文件已损坏，或不是数据库文件"_s;
+    QTest::newRow("foreign sqlite") << QByteArray("foreign") << u"该文件不是本软件的数据库（缺少数据表 Room）"_s;
+    QTest::newRow("missing column") << QByteArray("column") << u"该文件不是本软件的数据库（数据表 Bill 缺少字段 BillRemark）"_s;
+    QTest::newRow("newer version") << QByteArray("newer") << u"该数据库由更新版本的软件创建（版本 99），本软件无法使用"_s;
+}
+
+void DatabaseTest::openRefusesWhatIsNotOurs()
+{
+    QFETCH(QByteArray, kind);
+    QFETCH(QString, reason);
+    TestProgram program;
+    const QString path = program.databaseFile();
+    if (kind == "text") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    } else {
+        QString error;
+        QVERIFY(createDatabase(path, false, &error));
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"edit"_s);
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        if (kind == "foreign")
+            QVERIFY(query.exec(u"Drop Table Room"_s));
+        if (kind == "column")
+            QVERIFY(query.exec(u"Alter Table Bill Drop Column BillRemark"_s));
+        if (kind == "newer")
+            QVERIFY(query.exec(u"PRAGMA user_version = 99"_s));
+        query.finish();
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(u"edit"_s);
+    }
+    QString error;
+    QVERIFY(!Database::open(path, &error));
+    QVERIFY2(error.contains(reason), qPrintable(error));
+    QVERIFY(!Database::isOpen());
+}
+
+void DatabaseTest::demoDatabaseShowsAWorkingRink()
+{
+    FakeClock clock(QDateTime(QDate(2026, 12, 11), QTime(15, 0)));
+    TestProgram program;
+    program.createAndOpenDatabase(true);
+    QCOMPARE(countRows(u"Select * From Room Where RoomIndex > 1"_s), 24);
+    for (const QString& state : {u"空闲"_s, u"预订"_s, u"占用"_s, u"超时"_s})
+        QVERIFY2(countRows(u"Select * From Room Where RoomIndex > 1 And RoomState = ?"_s, {state}) > 0, qPrintable(state));
+    QVERIFY(countRows(u"Select * From Room Where RoomType = ?"_s, {u"计次收费"_s}) > 0);
+    QCOMPARE(countRows(u"Select * From Room Where RoomState = ? And RoomEndTime < ?"_s,
+                       {u"超时"_s, u"2026-12-11 15:00:00"_s}),
+             1);
+    // Every booked room has a booking, and the bills of four months have their income records.
+    QCOMPARE(countRows(u"Select * From Room Where RoomState = ? And RoomName Not In (Select BookRoom From Book)"_s,
+                       {u"预订"_s}),
+             0);
+    const int bills = countRows(u"Select * From Bill Where BillIndex > 1"_s);
+    QVERIFY(bills > 300);
+    QCOMPARE(countRows(u"Select * From MoneyTable Where MoneyKind = ?"_s, {u"财务收入"_s}), bills);
+    QCOMPARE(countRows(u"Select BillSerial From Bill Group By BillSerial Having Count(*) > 1"_s), 0);
+    QCOMPARE(countRows(u"Select * From Bill Where BillCreateTime >= ?"_s, {u"2026-12-11 00:00:00"_s}), 0);
+    QVERIFY(countRows(u"Select * From Cost Where CostBill = 0"_s) > 0);
+    QVERIFY(countRows(u"Select * From CostReason"_s) > 0);
+    QCOMPARE(countRows(u"Select * From Account Where AccountIndex > 1"_s), 2);
+}
+
+void DatabaseTest::transactionWithoutCommitLeavesNothing()
+{
+    TestProgram program;
+    program.createAndOpenDatabase();
+    {
+        Transaction transaction;
+        QVERIFY(transaction.isActive());
+        addRoom(u"A01"_s, u"空闲"_s);
+        QCOMPARE(countRows(u"Select * From Room Where RoomIndex > 1"_s), 1);
+    }
+    QCOMPARE(countRows(u"Select * From Room Where RoomIndex > 1"_s), 0);
+    {
+        Transaction transaction;
+        addRoom(u"A02"_s, u"空闲"_s);
+        QVERIFY(transaction.commit());
+    }
+    QCOMPARE(countRows(u"Select * From Room Where RoomIndex > 1"_s), 1);
+}
+
+void DatabaseTest::failuresShowTheCallersMessage()
+{
+    TestProgram program;
+    program.createAndOpenDatabase();
+    ScriptedMessages messages;
+    QCOMPARE(ExecSql(SqlText(u"Update NoSuchTable Set X = 1"_s)), 0);
+    QSqlQuery query = OpenTempQuery(SqlText(u"Select Nothing From Nowhere"_s), u"数据库打开失败"_s);
+    QVERIFY(!query.isActive());
+    QCOMPARE(messages.texts(), (QStringList{u"SQL命令执行出错"_s, u"数据库打开失败"_s}));
+    QCOMPARE(messages.shown[0].kind, u"information"_s);
+}
+
+void DatabaseTest::valuesWithQuotesAndPercentSignsAreBound()
+{
+    TestProgram program;
+    program.createAndOpenDatabase();
+    const QString name = u"O'Brien's 100% \"VIP\"; Drop Table Room"_s;
+    addRoom(name, u"空闲"_s);
+    addRoom(u"plain"_s, u"空闲"_s);
+    QCOMPARE(countRows(u"Select * From Room Where RoomName = ?"_s, {name}), 1);
+    QCOMPARE(ExecSql(SqlText(u"Update Room Set RoomRemark = ? Where RoomName = ?"_s, {name, name})), 1);
+    QCOMPARE(scalar(u"Select RoomRemark From Room Where RoomName = ?"_s, {name}).toString(), name);
+}
+
+QTEST_GUILESS_MAIN(DatabaseTest)
+#include "DatabaseTest.moc"

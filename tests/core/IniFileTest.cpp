@@ -1,0 +1,176 @@
+#include "Globals.h"
+#include "IniFile.h"
+#include "Settings.h"
+
+#include <QFile>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+using namespace gw;
+
+class IniFileTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void missingFileGivesDefaults();
+    void readsGbkFileWithChineseNames_data();
+    void readsGbkFileWithChineseNames();
+    void writeKeepsGbkAndOtherLines();
+    void readsUtf8WithBomAndWritesItBack();
+    void newFileIsUtf8AndCreatesSectionAndKey();
+    void quotesAndBlanksAroundValues();
+    void longValueIsCut();
+    void unreadableFileIsNotOverwritten();
+    void registerDefaults_data();
+    void registerDefaults();
+
+private:
+    QByteArray read(const QString& path);
+    void write(const QString& path, const QByteArray& bytes);
+    QTemporaryDir dir;
+    QString path;
+};
+
+QByteArray IniFileTest::read(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+void IniFileTest::write(const QString& file, const QByteArray& bytes)
+{
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+static QByteArray gbk(const QString& text)
+{
+    QStringEncoder encoder("GBK");
+    return encoder.encode(text);
+}
+
+void IniFileTest::init()
+{
+    path = dir.filePath(u"Glidewarden.ini"_s);
+    QFile::remove(path);
+    initProgramGlobals(dir.path(), QDate(2026, 12, 11));
+}
+
+void IniFileTest::missingFileGivesDefaults()
+{
+    QCOMPARE(ReadIniValue(u"Setting"_s, u"LoginMode"_s, u"自动登录"_s, path), u"自动登录"_s);
+    QVERIFY(!QFile::exists(path)); // reading never creates the file
+    QCOMPARE(readSetting(Setting::RingFile), dir.path() + u"/ShortRing.wav"_s);
+}
+
+void IniFileTest::readsGbkFileWithChineseNames_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("chinese key") << u"Setting"_s << u"小票打印"_s << u"结帐时不打印小票"_s;
+    QTest::newRow("key case ignored") << u"setting"_s << u"ringmode"_s << u"多次响铃"_s;
+    QTest::newRow("chinese section") << u"日记帐簿"_s << u"MoneySerial"_s << u"90"_s;
+    QTest::newRow("missing key") << u"Setting"_s << u"PrintType"_s << u"(default)"_s;
+    QTest::newRow("key of another section") << u"Glidewarden"_s << u"RingMode"_s << u"(default)"_s;
+}
+
+void IniFileTest::readsGbkFileWithChineseNames()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    write(path, gbk(u"[Setting]\r\nRingMode=多次响铃\r\n小票打印=结帐时不打印小票\r\n\r\n[日记帐簿]\r\nMoneySerial=90\r\n"
+                    u"[Glidewarden]\r\nLastUser=前台\r\n"_s));
+    QCOMPARE(ReadIniValue(section, key, u"(default)"_s, path), value);
+}
+
+void IniFileTest::writeKeepsGbkAndOtherLines()
+{
+    const QString original = u"; 本文件由软件维护\r\n[Setting]\r\nRingMode=多次响铃\r\n\r\n[日记帐簿]\r\nMoneySerial=90\r\n"_s;
+    write(path, gbk(original));
+    QVERIFY(WriteIniValue(u"SETTING"_s, u"ringmode"_s, u"一次响铃"_s, path));
+    QVERIFY(WriteIniValue(u"Setting"_s, u"帐户排序方式"_s, u"2"_s, path));
+    QVERIFY(WriteIniValue(u"日记帐簿"_s, u"MoneyUser"_s, u"112"_s, path));
+    const QString expected = u"; 本文件由软件维护\r\n[Setting]\r\nRingMode=一次响铃\r\n帐户排序方式=2\r\n\r\n"
+                             u"[日记帐簿]\r\nMoneySerial=90\r\nMoneyUser=112\r\n"_s;
+    QCOMPARE(read(path), gbk(expected));
+    QCOMPARE(IniFile::load(path).encoding(), IniFile::Encoding::Gbk);
+}
+
+void IniFileTest::readsUtf8WithBomAndWritesItBack()
+{
+    write(path, "\xEF\xBB\xBF" + u"[Setting]\nAccountForBill=3\n"_s.toUtf8());
+    QCOMPARE(ReadIniValue(u"Setting"_s, u"AccountForBill"_s, u"2"_s, path), u"3"_s);
+    QVERIFY(WriteIniValue(u"Setting"_s, u"MoneyIndex"_s, u"按数字生成编号"_s, path));
+    QCOMPARE(read(path), "\xEF\xBB\xBF" + u"[Setting]\nAccountForBill=3\nMoneyIndex=按数字生成编号\n"_s.toUtf8());
+}
+
+void IniFileTest::newFileIsUtf8AndCreatesSectionAndKey()
+{
+    QVERIFY(WriteIniValue(u"Setting"_s, u"小票打印"_s, u"结帐时打印小票"_s, path));
+    QVERIFY(WriteIniValue(u"Glidewarden"_s, u"LastUser"_s, u"经营主管"_s, path));
+    QCOMPARE(read(path), u"[Setting]\n小票打印=结帐时打印小票\n\n[Glidewarden]\nLastUser=经营主管\n"_s.toUtf8());
+    QCOMPARE(ReadIniValue(u"Setting"_s, u"小票打印"_s, QString(), path), u"结帐时打印小票"_s);
+}
+
+void IniFileTest::quotesAndBlanksAroundValues()
+{
+    write(path, "[Setting]\n  RingFile =  \"C:\\Ring Files\\a.wav\"  \nRingMode=  \n");
+    QCOMPARE(ReadIniValue(u"Setting"_s, u"RingFile"_s, QString(), path), u"C:\\Ring Files\\a.wav"_s);
+    // A key that is present but empty reads as empty, not as the default.
+    QCOMPARE(ReadIniValue(u"Setting"_s, u"RingMode"_s, u"一次响铃"_s, path), QString());
+}
+
+void IniFileTest::longValueIsCut()
+{
+    QVERIFY(WriteIniValue(u"Setting"_s, u"Long"_s, QString(2000, u'x'), path));
+    QCOMPARE(ReadIniValue(u"Setting"_s, u"Long"_s, QString(), path).size(), 1022);
+    QVERIFY(WriteIniValue(u"Setting"_s, u"Long"_s, QString(600, u'帐'), path));
+    // 3 bytes a character in UTF-8: 340 whole characters fit in 1022 bytes.
+    QCOMPARE(ReadIniValue(u"Setting"_s, u"Long"_s, QString(), path).size(), 340);
+}
+
+void IniFileTest::unreadableFileIsNotOverwritten()
+{
+    if (geteuid() == 0)
+        QSKIP("root reads every file");
+    write(path, "[Setting]\nRingMode=多次响铃\n");
+    QFile::setPermissions(path, QFile::WriteOwner);
+    QVERIFY(!WriteIniValue(u"Setting"_s, u"LoginMode"_s, u"手动登录"_s, path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    QCOMPARE(read(path), QByteArray("[Setting]\nRingMode=多次响铃\n"));
+}
+
+void IniFileTest::registerDefaults_data()
+{
+    QTest::addColumn<int>("setting");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("login") << int(Setting::LoginMode) << u"自动登录"_s;
+    QTest::newRow("ring mode") << int(Setting::RingMode) << u"一次响铃"_s;
+    QTest::newRow("ticket") << int(Setting::TicketPrint) << u"结帐时打印小票"_s;
+    QTest::newRow("checkout account") << int(Setting::AccountForBill) << u"2"_s;
+    QTest::newRow("print type") << int(Setting::PrintType) << u"纵向打印"_s;
+    QTest::newRow("serials") << int(Setting::MoneyIndex) << u"按日期生成编号"_s;
+    QTest::newRow("batch entry") << int(Setting::BatchEntry) << u"关闭"_s;
+    QTest::newRow("last user") << int(Setting::LastUser) << u"经营主管"_s;
+}
+
+void IniFileTest::registerDefaults()
+{
+    QFETCH(int, setting);
+    QFETCH(QString, value);
+    QCOMPARE(readSetting(Setting(setting)), value);
+    QVERIFY(writeSetting(Setting(setting), u"其他"_s));
+    QCOMPARE(readSetting(Setting(setting)), u"其他"_s);
+}
+
+QTEST_GUILESS_MAIN(IniFileTest)
+#include "IniFileTest.moc"

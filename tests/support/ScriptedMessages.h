@@ -1,0 +1,59 @@
+#pragma once
+
+#include "Clock.h"
+#include "Messages.h"
+#include "SoundPlayer.h"
+
+#include <QList>
+#include <QStringList>
+
+namespace gw::test {
+
+// Records every message shown and answers questions from a script.
+class ScriptedMessages final : public MessageService {
+public:
+    struct Shown {
+        QString kind; // "information", "error" or "question"
+        QString title;
+        QString text;
+    };
+
+    ScriptedMessages() { installMessages(this); }
+    ~ScriptedMessages() override { installMessages(nullptr); }
+
+    void information(const QString& text) override { shown.append({QStringLiteral("information"), {}, text}); }
+    void error(const QString& text) override { shown.append({QStringLiteral("error"), {}, text}); }
+    bool question(const QString& title, const QString& text) override;
+
+    // Answers for the next questions, in order; an unscripted question gets No.
+    void answer(std::initializer_list<bool> yes) { answers.append(yes); }
+    QStringList texts() const;
+    void clear() { shown.clear(); }
+
+    QList<Shown> shown;
+    QList<bool> answers;
+};
+
+// A clock that stands still until it is moved.
+class FakeClock final : public ClockSource {
+public:
+    explicit FakeClock(const QDateTime& start) : moment(start) { Clock::install(this); }
+    ~FakeClock() override { Clock::install(nullptr); }
+    QDateTime now() const override { return moment; }
+    void set(const QDateTime& at) { moment = at; }
+    void advance(int seconds) { moment = moment.addSecs(seconds); }
+
+private:
+    QDateTime moment;
+};
+
+// Records the files it was asked to play.
+class RecordingSoundPlayer final : public SoundPlayer {
+public:
+    RecordingSoundPlayer() { installSoundPlayer(this); }
+    ~RecordingSoundPlayer() override { installSoundPlayer(nullptr); }
+    void play(const QString& path) override { played.append(path); }
+    QStringList played;
+};
+
+} // namespace gw::test

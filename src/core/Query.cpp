@@ -16,8 +16,13 @@ bool runQuery(QSqlQuery& query, const SqlText& sql, QString* error)
         *error = query.lastError().text();
         return false;
     }
-    for (const QVariant& value : sql.values)
-        query.addBindValue(value);
+    for (const QVariant& value : sql.values) {
+        // A null QString would be stored as NULL; text columns hold '' instead.
+        if (value.typeId() == QMetaType::QString && value.toString().isNull())
+            query.addBindValue(QString(u""_s));
+        else
+            query.addBindValue(value);
+    }
     if (!query.exec()) {
         *error = query.lastError().text();
         return false;

@@ -139,6 +139,11 @@ QString RoomTile::timeText() const
     return timeLabel->text();
 }
 
+QPixmap RoomTile::pixmap() const
+{
+    return stateImage->pixmap();
+}
+
 int RoomTile::progress() const
 {
     return tileProgress->value();
@@ -162,7 +167,9 @@ bool RoomTile::eventFilter(QObject* watched, QEvent* event)
             emit progressHovered(index);
         else
             emit hovered(index);
-    } else if (event->type() == QEvent::MouseButtonRelease && !onBar) {
+        return true; // not on to the dashboard, whose own move handler clears every highlight
+    }
+    if (event->type() == QEvent::MouseButtonRelease && !onBar) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         auto* widget = static_cast<QWidget*>(watched);
         if (mouse->button() == Qt::LeftButton && widget->rect().contains(mouse->position().toPoint())) {

@@ -31,6 +31,7 @@ public:
     QString timeText() const;
     int progress() const;
     TilePicture picture() const { return shownPicture; }
+    QPixmap pixmap() const;
 
     bool isHighlighted() const { return highlighted; }
     void setHighlighted(bool on);

@@ -1,0 +1,128 @@
+#include "Database.h"
+#include "Globals.h"
+#include "MainForm.h"
+#include "RoomDashboard.h"
+#include "RoomTile.h"
+#include "ScriptedMessages.h"
+#include "Settings.h"
+#include "TestProgram.h"
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+using namespace gw;
+using namespace gw::test;
+
+// Start-up through the real main window, offscreen.
+class StartupTest : public QObject {
+    Q_OBJECT
+private slots:
+    void missingDatabaseEndsTheProgram();
+    void unusableFileKeepsTheWindowIdle_data();
+    void unusableFileKeepsTheWindowIdle();
+    void goodDatabaseLogsInAutomatically();
+    void userSwitchInAutomaticModeOnlyExplains();
+};
+
+void StartupTest::missingDatabaseEndsTheProgram()
+{
+    TestProgram program;
+    ScriptedMessages messages;
+    TFormMain form(program.appDir());
+    form.show();
+    form.FirstShow();
+    QCOMPARE(messages.shown.size(), 1);
+    QCOMPARE(messages.shown[0].kind, u"error"_s);
+    QCOMPARE(messages.shown[0].text, u"数据库文件找不到，请联系锐滑软件有限公司099-99990000"_s);
+    QVERIFY(!form.isVisible());
+    QVERIFY(!form.Ready);
+    QVERIFY(!QFile::exists(program.databaseFile())); // nothing was created in its place
+}
+
+void StartupTest::unusableFileKeepsTheWindowIdle_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("not a database") << QByteArray(8192, 'z') << u"文件已损坏，或不是数据库文件"_s;
+    QTest::newRow("another program's database") << QByteArray("foreign") << u"该文件不是本软件的数据库"_s;
+}
+
+void StartupTest::unusableFileKeepsTheWindowIdle()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+    TestProgram program;
+    if (content == "foreign") {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"foreign"_s);
+        db.setDatabaseName(program.databaseFile());
+        QVERIFY(db.open());
+        QSqlQuery(db).exec(u"Create Table Customers (Id Integer, Name Text)"_s);
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(u"foreign"_s);
+    } else {
+        QFile file(program.databaseFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    ScriptedMessages messages;
+    TFormMain form(program.appDir());
+    form.show();
+    form.FirstShow();
+    QCOMPARE(messages.shown.size(), 1);
+    QVERIFY2(messages.shown[0].text.startsWith(u"数据库文件无法打开："_s), qPrintable(messages.shown[0].text));
+    QVERIFY2(messages.shown[0].text.contains(reason), qPrintable(messages.shown[0].text));
+    // No login, no tiles, the timer idle; the window stays until the operator closes it.
+    QVERIFY(form.isVisible());
+    QVERIFY(!form.Ready);
+    QVERIFY(!form.dashboard()->tilesBuilt());
+    QVERIFY(globals().CurrentUser.isEmpty());
+    form.Timer1Timer();
+    QCOMPARE(messages.shown.size(), 1);
+}
+
+void StartupTest::goodDatabaseLogsInAutomatically()
+{
+    TestProgram program;
+    program.createAndOpenDatabase();
+    addRoom(u"A01"_s, u"空闲"_s);
+    Database::close();
+    ScriptedMessages messages;
+    TFormMain form(program.appDir());
+    form.show();
+    QTRY_VERIFY(form.Ready); // the first show runs once the event loop shows the window
+    QVERIFY(messages.shown.isEmpty());
+    QCOMPARE(globals().CurrentUser, u"经营主管"_s);
+    QCOMPARE(globals().CurrentRights, u"经营报表，财务管理，参数设置"_s);
+    for (QToolButton* button : {form.loginButton(), form.reportButton(), form.accountButton(), form.settingButton()})
+        QVERIFY(!button->isHidden());
+    QCOMPARE(form.windowTitle(), u"锐滑溜冰场管理软件 2.0"_s);
+    QCOMPARE(form.dashboard()->tile(0)->name(), u"A01"_s);
+    QVERIFY(form.timer()->isActive());
+    QCOMPARE(form.timer()->interval(), 1000);
+}
+
+void StartupTest::userSwitchInAutomaticModeOnlyExplains()
+{
+    TestProgram program;
+    program.createAndOpenDatabase();
+    Database::close();
+    ScriptedMessages messages;
+    TFormMain form(program.appDir());
+    form.show();
+    form.FirstShow();
+    QVERIFY(writeSetting(Setting::LoginMode, u"自动登录"_s));
+    QTest::mouseClick(form.loginButton(), Qt::LeftButton);
+    QCOMPARE(messages.texts(), QStringList{u"当前的登录模式设置为：以经营主管身份直接登录\n\n"
+                                           u"　　　　如果想以其他用户身份登录软件\n\n"
+                                           u"　　请先进入参数设置，修改软件登录模式"_s});
+    QCOMPARE(globals().CurrentUser, u"经营主管"_s);
+}
+
+QTEST_MAIN(StartupTest)
+#include "StartupTest.moc"

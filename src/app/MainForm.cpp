@@ -8,6 +8,8 @@
 #include "Messages.h"
 #include "OnlineChatForm.h"
 #include "RoomDashboard.h"
+#include "RoomForm.h"
+#include "RoomForm2.h"
 #include "Settings.h"
 
 #include <QDesktopServices>
@@ -44,6 +46,17 @@ TFormMain::TFormMain(const QString& appDir, QWidget* parent) : QWidget(parent)
     Panel1->setObjectName(u"Panel1"_s);
     Panel2 = new RoomDashboard(this);
     buildLeftPanel();
+
+    FormRoom = new TFormRoom(this);
+    FormRoom2 = new TFormRoom2(this);
+    Panel2->openRoomWindow = [this](int roomIndex) {
+        FormRoom->RecordIndex = roomIndex;
+        return FormRoom->exec() == QDialog::Accepted || FormRoom->Changed;
+    };
+    Panel2->openNewRoomWindow = [this] {
+        FormRoom2->Mode = u"新增"_s;
+        return FormRoom2->exec() == QDialog::Accepted;
+    };
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);

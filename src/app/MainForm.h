@@ -9,6 +9,8 @@ class QToolButton;
 namespace gw {
 
 class RoomDashboard;
+class TFormRoom;
+class TFormRoom2;
 
 // The main window: the left panel with the logo, the dashboard's filter box and
 // the area buttons, the room dashboard, and the one-second timer. Closing it
@@ -32,6 +34,8 @@ public:
     QToolButton* accountButton() const { return AccountButton; }
     QToolButton* settingButton() const { return SettingButton; }
     QTimer* timer() const { return Timer1; }
+    TFormRoom* roomForm() const { return FormRoom; }
+    TFormRoom2* roomForm2() const { return FormRoom2; }
 
     void ActionLoginExecute();
     void Timer1Timer();
@@ -60,6 +64,8 @@ private:
     QToolButton* HomePageButton;
     QToolButton* OnlineChatButton;
     QTimer* Timer1;
+    TFormRoom* FormRoom;
+    TFormRoom2* FormRoom2;
 };
 
 } // namespace gw

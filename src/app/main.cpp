@@ -4,6 +4,7 @@
 #include "ProgramFont.h"
 #include "WidgetFileDialogs.h"
 #include "WidgetMessages.h"
+#include "WidgetPreview.h"
 
 #include <QApplication>
 
@@ -25,6 +26,8 @@ int main(int argc, char* argv[])
     gw::installMessages(&messages);
     gw::installFileDialogs(&fileDialogs);
     gw::installSoundPlayer(&sound);
+    gw::WidgetPreview preview;
+    gw::installPreviewService(&preview);
 
     gw::TFormMain mainForm(QCoreApplication::applicationDirPath());
     mainForm.show();

@@ -44,6 +44,7 @@ const char16_t* const indexStatements[] = {
     u"CREATE INDEX IX_MoneyAccountCreate ON MoneyTable (MoneyAccount, MoneyCreateTime)",
     u"CREATE INDEX IX_MoneySerial ON MoneyTable (MoneySerial)",
     u"CREATE INDEX IX_MoneyGetPay ON MoneyTable (MoneyGetPay)",
+    u"CREATE INDEX IX_MoneyKind ON MoneyTable (MoneyKind)",
     u"CREATE INDEX IX_GetPayKindUser ON GetPay (GetPayKind, GetPayUser)",
     u"CREATE INDEX IX_ParameterType ON Parameter (ParameterType)",
 };

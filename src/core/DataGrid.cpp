@@ -1,0 +1,92 @@
+#include "DataGrid.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace gw {
+
+DataGrid::DataGrid(QList<GridColumn> columns, QWidget* parent) : QWidget(parent)
+{
+    tableModel = new RecordTableModel(columns, this);
+    table = new QTableView(this);
+    table->setModel(tableModel);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->verticalHeader()->setDefaultSectionSize(22);
+    table->verticalHeader()->setFixedWidth(14);
+    table->horizontalHeader()->setHighlightSections(false);
+    table->setAlternatingRowColors(true);
+    for (int i = 0; i < columns.size(); ++i)
+        table->setColumnWidth(i, columns[i].width);
+
+    footerRow = new QWidget(this);
+    footerRow->setFixedHeight(22);
+    footerRow->setAutoFillBackground(true);
+    for (int i = 0; i < columns.size(); ++i) {
+        auto* label = new QLabel(footerRow);
+        label->setAlignment(Qt::AlignCenter);
+        footers.append(label);
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(table);
+    layout->addWidget(footerRow);
+
+    connect(table->horizontalHeader(), &QHeaderView::sectionResized, this, &DataGrid::placeFooters);
+    connect(table->horizontalHeader(), &QHeaderView::geometriesChanged, this, &DataGrid::placeFooters);
+    connect(table, &QTableView::doubleClicked, this, &DataGrid::rowDoubleClicked);
+    placeFooters();
+}
+
+void DataGrid::setRows(QList<QVariantMap> rows)
+{
+    tableModel->setRows(std::move(rows));
+    if (tableModel->rowCount() > 0)
+        table->selectRow(0);
+}
+
+const QVariantMap* DataGrid::currentRow() const
+{
+    const QModelIndexList selected = table->selectionModel()->selectedRows();
+    if (selected.isEmpty())
+        return nullptr;
+    return &tableModel->rows()[selected.first().row()];
+}
+
+void DataGrid::selectRow(int row)
+{
+    table->selectRow(row);
+}
+
+void DataGrid::setFooter(int column, const QString& text, const QColor& colour)
+{
+    footers[column]->setText(text);
+    QPalette palette = footers[column]->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    footers[column]->setPalette(palette);
+}
+
+QString DataGrid::footer(int column) const
+{
+    return footers[column]->text();
+}
+
+void DataGrid::clearFooters()
+{
+    for (QLabel* label : footers)
+        label->clear();
+}
+
+void DataGrid::placeFooters()
+{
+    const QHeaderView* header = table->horizontalHeader();
+    const int offset = table->verticalHeader()->width() + table->frameWidth();
+    for (int i = 0; i < footers.size(); ++i)
+        footers[i]->setGeometry(offset + header->sectionViewportPosition(i), 0, header->sectionSize(i), 22);
+}
+
+} // namespace gw

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "RecordTableModel.h"
+
+#include <QWidget>
+
+class QLabel;
+class QTableView;
+
+namespace gw {
+
+// A read-only grid with whole-row selection and a footer row under it whose
+// cells follow the column widths. Double-click reports the row.
+class DataGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit DataGrid(QList<GridColumn> columns, QWidget* parent = nullptr);
+
+    RecordTableModel* model() const { return tableModel; }
+    QTableView* view() const { return table; }
+    void setRows(QList<QVariantMap> rows);
+
+    // The selected row, or nullptr when none is selected.
+    const QVariantMap* currentRow() const;
+    void selectRow(int row);
+
+    // Footer text of a column (empty clears it); colour for emphasis.
+    void setFooter(int column, const QString& text, const QColor& colour = Qt::black);
+    QString footer(int column) const;
+    void clearFooters();
+
+signals:
+    void rowDoubleClicked();
+
+private:
+    void placeFooters();
+
+    RecordTableModel* tableModel;
+    QTableView* table;
+    QWidget* footerRow;
+    QList<QLabel*> footers;
+};
+
+} // namespace gw

@@ -1,0 +1,79 @@
+#include "RecordTableModel.h"
+
+#include "Amounts.h"
+#include "DateText.h"
+
+using namespace Qt::StringLiterals;
+
+namespace gw {
+
+RecordTableModel::RecordTableModel(QList<GridColumn> columns, QObject* parent)
+    : QAbstractTableModel(parent), gridColumns(std::move(columns))
+{
+}
+
+void RecordTableModel::setRows(QList<QVariantMap> rows)
+{
+    beginResetModel();
+    records = std::move(rows);
+    endResetModel();
+}
+
+double RecordTableModel::sum(const QString& field) const
+{
+    double total = 0;
+    for (const QVariantMap& row : records)
+        total += row.value(field).toDouble();
+    return total;
+}
+
+int RecordTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(records.size());
+}
+
+int RecordTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(gridColumns.size());
+}
+
+QString RecordTableModel::formatValue(const QVariant& value, GridColumn::Format format)
+{
+    switch (format) {
+    case GridColumn::Format::Money:
+        return QString::number(value.toDouble(), 'f', 2);
+    case GridColumn::Format::Amount:
+        return AmountToText(value.toDouble());
+    case GridColumn::Format::DateTime: {
+        const QDateTime moment = value.typeId() == QMetaType::QDateTime ? value.toDateTime() : fromDbValue(value);
+        return moment.isValid() ? moment.toString(u"yyyy-MM-dd HH:mm"_s) : QString();
+    }
+    case GridColumn::Format::Integer:
+    case GridColumn::Format::Text:
+        break;
+    }
+    return value.toString();
+}
+
+QVariant RecordTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= records.size())
+        return {};
+    const GridColumn& column = gridColumns[index.column()];
+    if (role == Qt::DisplayRole)
+        return formatValue(records[index.row()].value(column.field), column.format);
+    if (role == Qt::TextAlignmentRole)
+        return int(column.alignment);
+    return {};
+}
+
+QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < gridColumns.size())
+        return gridColumns[section].title;
+    if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole)
+        return int(Qt::AlignCenter);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+} // namespace gw

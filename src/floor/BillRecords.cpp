@@ -1,0 +1,83 @@
+#include "BillRecords.h"
+
+#include "Database.h"
+#include "DateText.h"
+#include "Query.h"
+#include "Rows.h"
+
+using namespace Qt::StringLiterals;
+
+namespace gw {
+
+bool LoadBill(int billIndex, std::optional<BillRecord>* bill, QString* error)
+{
+    bill->reset();
+    QSqlQuery query(Database::connection());
+    query.setForwardOnly(true);
+    if (!runQuery(query, SqlText(u"Select * From Bill Where BillIndex = ?"_s, {billIndex}), error))
+        return false;
+    if (!query.next())
+        return true;
+    BillRecord b;
+    b.index = query.value(u"BillIndex"_s).toInt();
+    b.serial = query.value(u"BillSerial"_s).toString();
+    b.created = fromDbValue(query.value(u"BillCreateTime"_s));
+    b.begin = fromDbValue(query.value(u"BillBeginTime"_s));
+    b.end = fromDbValue(query.value(u"BillEndTime"_s));
+    b.roomName = query.value(u"BillRoomName"_s).toString();
+    b.roomUser = query.value(u"BillRoomUser"_s).toString();
+    b.roomPrice = query.value(u"BillRoomPrice"_s).toDouble();
+    b.roomType = query.value(u"BillRoomType"_s).toString();
+    b.roomCost = query.value(u"BillRoomCost"_s).toDouble();
+    b.otherCost = query.value(u"BillOtherCost"_s).toDouble();
+    b.totalCost = query.value(u"BillTotalCost"_s).toDouble();
+    b.remark = query.value(u"BillRemark"_s).toString();
+    *bill = b;
+    return true;
+}
+
+std::optional<double> BillLinesTotal(int billIndex, QString* error)
+{
+    QSqlQuery query(Database::connection());
+    if (!runQuery(query, SqlText(u"Select Round(Sum(CostMoney),2) From Cost Where CostBill = ?"_s, {billIndex}), error)
+        || !query.next())
+        return std::nullopt;
+    return query.value(0).toDouble();
+}
+
+WriteOutcome SaveBill(int billIndex, const BillRecord& bill, QString* error)
+{
+    std::optional<BillRecord> stored;
+    if (!LoadBill(billIndex, &stored, error))
+        return WriteOutcome::Failed;
+    if (!stored)
+        return WriteOutcome::NotFound;
+    return updateRow(Database::connection(), u"Bill"_s, u"BillIndex"_s, billIndex,
+                     {{u"BillSerial"_s, bill.serial},
+                      {u"BillRoomName"_s, bill.roomName},
+                      {u"BillRoomType"_s, bill.roomType},
+                      {u"BillRoomUser"_s, bill.roomUser},
+                      {u"BillRoomPrice"_s, bill.roomPrice},
+                      {u"BillBeginTime"_s, toDbText(bill.begin)},
+                      {u"BillEndTime"_s, toDbText(bill.end)},
+                      {u"BillRoomCost"_s, bill.roomCost},
+                      {u"BillOtherCost"_s, bill.otherCost},
+                      {u"BillTotalCost"_s, bill.totalCost},
+                      {u"BillRemark"_s, bill.remark}},
+                     error)
+               ? WriteOutcome::Done
+               : WriteOutcome::Failed;
+}
+
+WriteOutcome StoreBillAmounts(int billIndex, double otherCost, double totalCost, QString* error)
+{
+    QSqlQuery query(Database::connection());
+    if (!runQuery(query,
+                  SqlText(u"Update Bill Set BillOtherCost = ?, BillTotalCost = ? Where BillIndex = ?"_s,
+                          {otherCost, totalCost, billIndex}),
+                  error))
+        return WriteOutcome::Failed;
+    return query.numRowsAffected() > 0 ? WriteOutcome::Done : WriteOutcome::NotFound;
+}
+
+} // namespace gw

@@ -1,0 +1,121 @@
+#include "Checkout.h"
+
+#include "Database.h"
+#include "DateText.h"
+#include "Query.h"
+#include "RoomRecord.h"
+#include "RoomStates.h"
+#include "Rows.h"
+#include "Serials.h"
+#include "Settings.h"
+#include "Transaction.h"
+
+using namespace Qt::StringLiterals;
+
+namespace gw {
+
+std::optional<int> CheckoutAccount(QString* error)
+{
+    bool numeric = false;
+    const int account = readSetting(Setting::AccountForBill).trimmed().toInt(&numeric);
+    if (!numeric || account <= 1)
+        return std::nullopt;
+    QSqlQuery query(Database::connection());
+    if (!runQuery(query, SqlText(u"Select Count(*) From Account Where AccountIndex = ?"_s, {account}), error)
+        || !query.next() || query.value(0).toInt() == 0)
+        return std::nullopt;
+    return account;
+}
+
+CheckoutResult RunCheckout(int roomIndex, const CheckoutAmounts& amounts, const QDateTime& now)
+{
+    CheckoutResult result;
+    const auto fail = [&result]() -> CheckoutResult& {
+        result.status = CheckoutResult::Status::Failed;
+        return result;
+    };
+    const std::optional<int> account = CheckoutAccount(&result.error);
+    if (!account) {
+        result.status = CheckoutResult::Status::AccountMissing;
+        return result;
+    }
+
+    QSqlDatabase db = Database::connection();
+    Transaction transaction(db);
+    if (!transaction.isActive()) {
+        result.error = transaction.error();
+        return fail();
+    }
+    const std::optional<QString> billSerial = MakeBillSerial(now.date(), &result.error);
+    if (!billSerial)
+        return fail();
+    std::optional<RoomRecord> room;
+    if (!LoadRoom(roomIndex, &room, &result.error))
+        return fail();
+    if (!room) {
+        result.status = CheckoutResult::Status::RoomNotFound;
+        return result;
+    }
+    const qint64 bill = insertRow(db, u"Bill"_s,
+                                  {{u"BillSerial"_s, *billSerial},
+                                   {u"BillCreateTime"_s, toDbText(now)},
+                                   {u"BillBeginTime"_s, room->begin.isValid() ? QVariant(toDbText(room->begin)) : QVariant()},
+                                   {u"BillEndTime"_s, room->end.isValid() ? QVariant(toDbText(room->end)) : QVariant()},
+                                   {u"BillRoomName"_s, room->name},
+                                   {u"BillRoomUser"_s, room->user},
+                                   {u"BillRoomPrice"_s, room->price},
+                                   {u"BillRoomType"_s, room->type},
+                                   {u"BillRoomCost"_s, amounts.roomCost},
+                                   {u"BillOtherCost"_s, amounts.otherCost},
+                                   {u"BillTotalCost"_s, amounts.totalCost},
+                                   {u"BillRemark"_s, room->note}},
+                                  &result.error);
+    if (bill < 0)
+        return fail();
+    const QString income = u"财务收入"_s;
+    const std::optional<QString> moneySerial = MakeMoneySerial(income, now.date(), &result.error);
+    if (!moneySerial)
+        return fail();
+    if (insertRow(db, u"MoneyTable"_s,
+                  {{u"MoneyKind"_s, income},
+                   {u"MoneyGetPay"_s, 0},
+                   {u"MoneySerial"_s, *moneySerial},
+                   {u"MoneyAccount"_s, *account},
+                   {u"MoneyUser"_s, u"消费顾客"_s},
+                   {u"MoneyRecordTime"_s, toDbText(now.date())},
+                   {u"MoneyCreateTime"_s, toDbText(now.date())},
+                   {u"MoneyIn"_s, amounts.totalCost},
+                   {u"MoneyOut"_s, 0},
+                   {u"MoneySum"_s, amounts.totalCost},
+                   {u"MoneyReason"_s, u"销售收入"_s},
+                   {u"MoneyMan"_s, QString()},
+                   {u"MoneyType"_s, u"现金"_s},
+                   {u"MoneyToken"_s, u"收据"_s},
+                   {u"MoneyRemark"_s, u"对应单据："_s + *billSerial},
+                   {u"MoneyPower"_s, QString()}},
+                  &result.error)
+        < 0)
+        return fail();
+    QSqlQuery query(db);
+    if (!runQuery(query,
+                  SqlText(u"Update Cost Set CostBill = ? Where (CostBill = 0) And (CostRoom = ?)"_s, {bill, room->name}),
+                  &result.error))
+        return fail();
+    const auto booked = RoomHasBookings(room->name, &result.error);
+    if (!booked)
+        return fail();
+    if (!updateRow(db, u"Room"_s, u"RoomIndex"_s, roomIndex,
+                   {{u"RoomState"_s, QString::fromUtf16(*booked ? room::Booked : room::Idle)}, {u"RoomOtherCost"_s, 0}},
+                   &result.error))
+        return fail();
+    if (!transaction.commit()) {
+        result.error = transaction.error();
+        return fail();
+    }
+    result.status = CheckoutResult::Status::Done;
+    result.billIndex = int(bill);
+    result.billSerial = *billSerial;
+    return result;
+}
+
+} // namespace gw

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace gw {
+
+// The three amounts of the room window as shown at checkout.
+struct CheckoutAmounts {
+    double roomCost = 0;
+    double otherCost = 0;
+    double totalCost = 0;
+};
+
+struct CheckoutResult {
+    enum class Status { Done, RoomNotFound, AccountMissing, Failed };
+    Status status = Status::Failed;
+    int billIndex = 0;
+    QString billSerial;
+    QString error;
+};
+
+// The account that receives checkout income (AccountForBill), when it names an
+// existing account.
+std::optional<int> CheckoutAccount(QString* error);
+
+// Checks the room out in one transaction: the bill with its serial, the income
+// record with its serial on the checkout account, the room's open consumption
+// moved onto the bill, the room back to "空闲" ("预订" with bookings) and its
+// consumption snapshot to 0. All of it lands, or none of it.
+CheckoutResult RunCheckout(int roomIndex, const CheckoutAmounts& amounts, const QDateTime& now);
+
+} // namespace gw

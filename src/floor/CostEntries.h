@@ -1,0 +1,50 @@
+#pragma once
+
+#include "RoomRecord.h"
+
+#include <QList>
+#include <QStringList>
+
+namespace gw {
+
+struct CostRecord {
+    int index = 0;
+    int bill = 0; // 0 while open on its room
+    QString room;
+    QString reason;
+    double money = 0;
+    QString remark;
+};
+
+// The room's open entries (not yet on a bill), in key order.
+bool LoadOpenCosts(const QString& roomName, QList<CostRecord>* costs, QString* error);
+// The lines of a bill, in key order.
+bool LoadBillCostLines(int billIndex, QList<CostRecord>* costs, QString* error);
+bool LoadCost(int costIndex, std::optional<CostRecord>* cost, QString* error);
+// The sum of the room's open entries.
+std::optional<double> OpenCostTotal(const QString& roomName, QString* error);
+
+// A new entry on a room (bill 0) or on a bill.
+bool AddCost(const CostRecord& cost, QString* error);
+// Writes room, item, amount and remark; the entry's bill stays.
+WriteOutcome EditCost(int costIndex, const CostRecord& cost, QString* error);
+WriteOutcome DeleteCost(int costIndex, QString* error);
+
+// The item catalogue.
+struct CostItem {
+    int index = 0;
+    QString name;
+    double price = 0;
+};
+bool LoadCostItems(QList<CostItem>* items, QString* error);
+bool FindCostItem(const QString& name, std::optional<CostItem>* item, QString* error);
+bool LoadCostItem(int itemIndex, std::optional<CostItem>* item, QString* error);
+
+// The entry window's "保存": adds the item, or updates the price of the item of that name.
+bool SaveCostItemPrice(const QString& name, double price, QString* error);
+
+enum class SaveItemOutcome { Saved, DuplicateName, NotFound, Failed };
+SaveItemOutcome AddCostItem(const QString& name, double price, QString* error);
+SaveItemOutcome EditCostItem(int itemIndex, const QString& name, double price, QString* error);
+
+} // namespace gw

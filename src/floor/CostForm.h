@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDialog>
+
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace gw {
+
+// "消费管理": one consumption entry, on a room (PresetBill 0) or on a bill.
+class TFormCost : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormCost(QWidget* parent = nullptr);
+
+    QString Mode = QStringLiteral("新增");
+    int RecordIndex = 0;
+    QString PresetRoom;
+    int PresetBill = 0;
+
+    void ActionYesExecute();
+    void SaveItemExecute(); // "保存": the typed item and amount into the catalogue
+
+    QLineEdit* RoomName;
+    QComboBox* ComboBox1; // item
+    QLineEdit* Edit1;     // amount
+    QPlainTextEdit* Memo1;
+    QPushButton* SpeedButton3;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormShow();
+    void itemChanged(const QString& text);
+};
+
+} // namespace gw

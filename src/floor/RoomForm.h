@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QDialog>
+
+class QFormLayout;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace gw {
+
+class DataGrid;
+class DateTimePickers;
+class TFormBook;
+class TFormCost;
+class TFormRoom2;
+class TimeAddButton;
+
+// "房间经营管理": one room's task, consumption, bookings and information.
+class TFormRoom : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormRoom(QWidget* parent = nullptr);
+
+    int RecordIndex = 0;
+    bool Changed = false;
+
+    void UpdateCharges();
+    void LoadCosts();
+    void LoadBookings();
+
+    void ActionBeginExecute();
+    void ActionBillExecute();
+    void ActionEndExecute();
+    void TimeAddChosen(int minutes);
+    void RoomEditExecute();
+    void ActionNewCostExecute();
+    void ActionEditCostExecute();
+    void ActionDeleteCostExecute();
+    void ActionNewBookExecute();
+    void ActionEditBookExecute();
+    void ActionDeleteBookExecute();
+
+    QTabWidget* PageControl1;
+    QGroupBox* GroupBox1;
+    QLabel* Image1;
+    QLabel* RoomName;
+    QLabel* RoomType;
+    QLabel* RoomPrice;
+    QLineEdit* Edit1; // customer
+    DateTimePickers* BeginPickers;
+    DateTimePickers* EndPickers;
+    TimeAddButton* TimeAdd;
+    QLabel* TimeLength;
+    QLineEdit* Edit2; // room charge
+    QLineEdit* Edit3; // other consumption
+    QLineEdit* Edit4; // total
+    QPlainTextEdit* Memo1;
+    QPushButton* SpeedButton1; // begin / adjust
+    QPushButton* SpeedButton2; // checkout
+    QPushButton* SpeedButton3; // end
+    DataGrid* DBGridEh2;       // consumption
+    DataGrid* DBGridEh1;       // bookings
+    TFormCost* costForm;
+    TFormBook* bookForm;
+    TFormRoom2* roomForm2;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormShow();
+    QWidget* buildTaskPage();
+    QWidget* buildCostPage();
+    QWidget* buildBookPage();
+    QWidget* buildInfoPage();
+    void fillRoomLabels(const QString& name, const QString& type, double price);
+    void updateTotal();
+    void setStatePicture(const QString& file);
+
+    QFormLayout* taskForm = nullptr;
+    double unitPrice = 0;
+};
+
+} // namespace gw

@@ -1,0 +1,71 @@
+#include "Serials.h"
+
+#include "Amounts.h"
+#include "Database.h"
+#include "Query.h"
+#include "Settings.h"
+
+using namespace Qt::StringLiterals;
+
+namespace gw {
+
+namespace {
+
+std::optional<int> countOf(const SqlText& sql, QString* error)
+{
+    QSqlQuery query(Database::connection());
+    query.setForwardOnly(true);
+    if (!runQuery(query, sql, error) || !query.next())
+        return std::nullopt;
+    return query.value(0).toInt();
+}
+
+// Rows whose text column begins with `stem`; a range on the column uses its index.
+SqlText beginsWith(const QString& table, const QString& column, const QString& stem)
+{
+    return SqlText(u"Select Count(*) From %1 Where %2 >= ? And %2 < ?"_s.arg(table, column),
+                   {stem, stem + QChar(0xFFFF)});
+}
+
+// stem + sequence, moving on while the serial is taken.
+std::optional<QString> firstFree(const QString& table, const QString& column, const QString& stem, int sequence,
+                                 int width, QString* error)
+{
+    for (;; ++sequence) {
+        const QString serial = stem + ZeroPad(sequence, width);
+        const auto taken = countOf(SqlText(u"Select Count(*) From %1 Where %2 = ?"_s.arg(table, column), {serial}), error);
+        if (!taken)
+            return std::nullopt;
+        if (*taken == 0)
+            return serial;
+    }
+}
+
+} // namespace
+
+std::optional<QString> MakeBillSerial(const QDate& day, QString* error)
+{
+    const QString stem = day.toString(u"yyMMdd"_s);
+    const auto count = countOf(beginsWith(u"Bill"_s, u"BillSerial"_s, stem), error);
+    if (!count)
+        return std::nullopt;
+    return firstFree(u"Bill"_s, u"BillSerial"_s, stem, *count + 1, 3, error);
+}
+
+std::optional<QString> MakeMoneySerial(const QString& kind, const QDate& day, QString* error)
+{
+    const QString prefix = kind == u"财务收入"_s ? u"SR"_s : u"ZC"_s;
+    if (readSetting(Setting::MoneyIndex) == option::SerialByDate) {
+        const QString stem = prefix + day.toString(u"yyMMdd"_s);
+        const auto count = countOf(beginsWith(u"MoneyTable"_s, u"MoneySerial"_s, stem), error);
+        if (!count)
+            return std::nullopt;
+        return firstFree(u"MoneyTable"_s, u"MoneySerial"_s, stem, *count + 1, 2, error);
+    }
+    const auto count = countOf(SqlText(u"Select Count(*) From MoneyTable Where MoneyKind = ?"_s, {kind}), error);
+    if (!count)
+        return std::nullopt;
+    return firstFree(u"MoneyTable"_s, u"MoneySerial"_s, prefix, *count + 1, 6, error);
+}
+
+} // namespace gw

@@ -1,0 +1,51 @@
+#include "Ticket.h"
+
+#include "Clock.h"
+#include "Database.h"
+#include "DateText.h"
+#include "Query.h"
+
+#include <QSqlRecord>
+
+using namespace Qt::StringLiterals;
+
+namespace gw {
+
+namespace {
+
+QVariantMap rowOf(const QSqlQuery& query)
+{
+    QVariantMap row;
+    const QSqlRecord record = query.record();
+    for (int i = 0; i < record.count(); ++i)
+        row.insert(record.fieldName(i), query.value(i));
+    return row;
+}
+
+} // namespace
+
+bool LoadTicketData(int billIndex, ReportData* data, QString* error)
+{
+    *data = {};
+    QSqlQuery query(Database::connection());
+    query.setForwardOnly(true);
+    if (!runQuery(query, SqlText(u"Select * From Bill Where BillIndex = ?"_s, {billIndex}), error))
+        return false;
+    if (!query.next()) {
+        *error = u"找不到帐单"_s;
+        return false;
+    }
+    data->records.insert(u"Bill"_s, rowOf(query));
+    if (!runQuery(query, SqlText(u"Select * From Cost Where CostBill = ? Order By CostIndex"_s, {billIndex}), error))
+        return false;
+    QList<QVariantMap> lines;
+    while (query.next())
+        lines.append(rowOf(query));
+    data->variables.insert(u"RinkName"_s, u"锐滑溜冰场"_s);
+    data->variables.insert(u"LineCount"_s, lines.size());
+    data->variables.insert(u"PrintTime"_s, toDbText(Clock::now()));
+    data->lists.insert(u"Cost"_s, lines);
+    return true;
+}
+
+} // namespace gw

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "ReportData.h"
+
+namespace gw {
+
+// The ticket's template in Frf/.
+inline constexpr char16_t TicketTemplate[] = u"Ticket.html";
+
+// The data of a bill's ticket: the bill as stored ("Bill", every column), its
+// consumption lines ("Cost"), and the variables RinkName, LineCount and
+// PrintTime.
+bool LoadTicketData(int billIndex, ReportData* data, QString* error);
+
+} // namespace gw

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "ReportData.h"
+
+#include <QString>
+
+namespace gw {
+
+// Fills a template with data. The syntax (Frf/README.md):
+//   {{Name}}                a variable, or inside a list block a column of the current row
+//   {{Record.Column}}       a column of a single record
+//   {{...|money}}           formats: money "0.00", amount (shortest), date, time, datetime
+//   {{#each List}} ... {{/each}}   the block once per row of a list
+// Values are HTML-escaped. An unknown name or an unclosed block is an error.
+bool RenderTemplate(const QString& templateText, const ReportData& data, QString* html, QString* error);
+
+// Reads AppDir/Frf/<name> and fills it; `error` names the file when it is
+// missing or broken.
+bool RenderTemplateFile(const QString& name, const ReportData& data, QString* html, QString* error);
+
+} // namespace gw

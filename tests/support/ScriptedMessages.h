@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "Messages.h"
+#include "PrintPreview.h"
 #include "SoundPlayer.h"
 
 #include <QList>
@@ -54,6 +55,20 @@ public:
     ~RecordingSoundPlayer() override { installSoundPlayer(nullptr); }
     void play(const QString& path) override { played.append(path); }
     QStringList played;
+};
+
+// Records the printouts that would have been previewed.
+class RecordingPreview final : public PreviewService {
+public:
+    RecordingPreview() { installPreviewService(this); }
+    ~RecordingPreview() override { installPreviewService(nullptr); }
+    void preview(const QString& html, const PaperSize&, const QString& title) override
+    {
+        shownHtml.append(html);
+        titles.append(title);
+    }
+    QStringList shownHtml;
+    QStringList titles;
 };
 
 } // namespace gw::test

@@ -45,10 +45,12 @@ void TestProgram::copyProgramFiles()
 {
     const QString built = qEnvironmentVariable("GW_APPDIR");
     QVERIFY2(!built.isEmpty(), "GW_APPDIR names the built program folder");
-    QDir().mkpath(appDir() + u"Res"_s);
-    const QDir res(built + u"/Res"_s);
-    for (const QString& name : res.entryList(QDir::Files))
-        QFile::copy(res.filePath(name), appDir() + u"Res/"_s + name);
+    for (const QString& folder : {u"Res"_s, u"Frf"_s}) {
+        QDir().mkpath(appDir() + folder);
+        const QDir source(built + u'/' + folder);
+        for (const QString& name : source.entryList(QDir::Files))
+            QFile::copy(source.filePath(name), appDir() + folder + u'/' + name);
+    }
     QFile::copy(built + u"/ShortRing.wav"_s, appDir() + u"ShortRing.wav"_s);
 }
 

@@ -19,7 +19,7 @@ public:
 
     // Creates Glidewarden.db (optionally with demo data) and opens it.
     void createAndOpenDatabase(bool demo = false);
-    // Copies Res/ and the ring sound of the built program folder.
+    // Copies Res/, Frf/ and the ring sound of the built program folder.
     void copyProgramFiles();
 
 private:

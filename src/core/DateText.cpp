@@ -33,6 +33,16 @@ QDateTime fromDbValue(const QVariant& value)
     if (value.isNull())
         return {};
     const QString text = value.toString();
+    // The canonical form is read by hand: QDateTime::fromString is slow enough to
+    // show in a dashboard refresh.
+    if (text.size() == 19 && text[4] == u'-' && text[7] == u'-' && text[10] == u' ' && text[13] == u':'
+        && text[16] == u':') {
+        const QStringView view(text);
+        const QDate day(view.mid(0, 4).toInt(), view.mid(5, 2).toInt(), view.mid(8, 2).toInt());
+        const QTime time(view.mid(11, 2).toInt(), view.mid(14, 2).toInt(), view.mid(17, 2).toInt());
+        if (day.isValid() && time.isValid())
+            return QDateTime(day, time);
+    }
     QDateTime moment = QDateTime::fromString(text, dbFormat);
     if (!moment.isValid())
         moment = QDateTime::fromString(text, Qt::ISODate);

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QProgressBar>
 
 using namespace Qt::StringLiterals;
@@ -37,9 +38,15 @@ QColor stateColour(TilePicture picture)
 // A missing picture file still shows the state: a square in the state's colour.
 QPixmap loadPicture(TilePicture picture)
 {
-    QPixmap pixmap(globals().AppDir + u"Res/"_s + pictureFile(picture));
-    if (!pixmap.isNull())
+    // Cached by path: the timer and every refresh show the same five pictures.
+    const QString path = globals().AppDir + u"Res/"_s + pictureFile(picture);
+    QPixmap pixmap;
+    if (QPixmapCache::find(path, &pixmap))
         return pixmap;
+    if (pixmap.load(path)) {
+        QPixmapCache::insert(path, pixmap);
+        return pixmap;
+    }
     pixmap = QPixmap(60, 60);
     pixmap.fill(stateColour(picture));
     QPainter painter(&pixmap);

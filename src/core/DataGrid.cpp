@@ -16,7 +16,7 @@ DataGrid::DataGrid(QList<GridColumn> columns, QWidget* parent) : QWidget(parent)
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->verticalHeader()->setDefaultSectionSize(22);
-    table->verticalHeader()->setFixedWidth(14);
+    table->verticalHeader()->hide();
     table->horizontalHeader()->setHighlightSections(false);
     table->setAlternatingRowColors(true);
     for (int i = 0; i < columns.size(); ++i)
@@ -84,7 +84,7 @@ void DataGrid::clearFooters()
 void DataGrid::placeFooters()
 {
     const QHeaderView* header = table->horizontalHeader();
-    const int offset = table->verticalHeader()->width() + table->frameWidth();
+    const int offset = table->frameWidth();
     for (int i = 0; i < footers.size(); ++i)
         footers[i]->setGeometry(offset + header->sectionViewportPosition(i), 0, header->sectionSize(i), 22);
 }

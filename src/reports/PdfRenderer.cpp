@@ -17,29 +17,26 @@ constexpr double pointsPerMm = 72.0 / 25.4;
 constexpr double marginMm = 4;
 } // namespace
 
-void LayoutDocument(QTextDocument* document, const QString& html, const PaperSize& paper)
+QSizeF LayoutDocument(QTextDocument* document, const QString& html, const PaperSize& paper)
 {
     document->setDocumentMargin(marginMm * pointsPerMm);
     document->setHtml(html);
-    // Laid out in points so that the text keeps its size on any printer.
-    const double height = paper.heightMm > 0 ? paper.heightMm * pointsPerMm : 100000;
-    document->setPageSize(QSizeF(paper.widthMm * pointsPerMm, height));
-}
-
-QSizeF PageSizeMm(const QTextDocument& document, const PaperSize& paper)
-{
-    if (paper.heightMm > 0)
+    // Laid out in points so that the text keeps its size on any printer; print()
+    // scales the page to the printer's page.
+    if (paper.heightMm > 0) {
+        document->setPageSize(QSizeF(paper.widthMm * pointsPerMm, paper.heightMm * pointsPerMm));
         return {paper.widthMm, paper.heightMm};
-    const double contentMm = document.documentLayout() ? document.size().height() / pointsPerMm : 100;
-    return {paper.widthMm, std::ceil(contentMm) + 2};
+    }
+    document->setPageSize(QSizeF(paper.widthMm * pointsPerMm, 100000));
+    const double lengthMm = std::ceil(document->size().height() / pointsPerMm) + 2;
+    document->setPageSize(QSizeF(paper.widthMm * pointsPerMm, lengthMm * pointsPerMm));
+    return {paper.widthMm, lengthMm};
 }
 
 bool RenderPdf(const QString& html, const PaperSize& paper, const QString& pdfPath, QString* error)
 {
     QTextDocument document;
-    LayoutDocument(&document, html, paper);
-    const QSizeF page = PageSizeMm(document, paper);
-    document.setPageSize(QSizeF(page.width() * pointsPerMm, page.height() * pointsPerMm));
+    const QSizeF page = LayoutDocument(&document, html, paper);
 
     {
         QPdfWriter writer(pdfPath);

@@ -16,10 +16,9 @@ struct PaperSize {
 
 inline constexpr PaperSize TicketPaper{80, 0};
 
-// Lays the HTML out for the paper; the caller owns the document.
-void LayoutDocument(QTextDocument* document, const QString& html, const PaperSize& paper);
-// The page size in millimetres once a roll paper's length is known.
-QSizeF PageSizeMm(const QTextDocument& document, const PaperSize& paper);
+// Lays the HTML out for the paper and returns the page size in millimetres; a
+// roll paper gets the length of its content. The caller owns the document.
+QSizeF LayoutDocument(QTextDocument* document, const QString& html, const PaperSize& paper);
 
 // Writes the printout to a PDF file without any window.
 bool RenderPdf(const QString& html, const PaperSize& paper, const QString& pdfPath, QString* error);

@@ -19,8 +19,7 @@ namespace gw {
 void WidgetPreview::preview(const QString& html, const PaperSize& paper, const QString& title)
 {
     QTextDocument document;
-    LayoutDocument(&document, html, paper);
-    const QSizeF page = PageSizeMm(document, paper);
+    const QSizeF page = LayoutDocument(&document, html, paper);
 
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(page, QPageSize::Millimeter, u"Glidewarden"_s));

@@ -1,0 +1,134 @@
+// Opens the program's windows on a demo database, offscreen, and saves each as
+// a PNG, so that layouts can be checked without a display.
+#include "BillForm.h"
+#include "BookForm.h"
+#include "CostForm.h"
+#include "Database.h"
+#include "DatabaseCreator.h"
+#include "Globals.h"
+#include "MainForm.h"
+#include "ProgramFont.h"
+#include "RoomForm.h"
+#include "RoomForm2.h"
+#include "Query.h"
+#include "WidgetMessages.h"
+#include "WidgetPreview.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString outDir;
+
+void save(QWidget* widget, const QString& name)
+{
+    const QString path = outDir + u'/' + name + u".png"_s;
+    widget->grab().save(path);
+    std::printf("%s\n", qPrintable(path));
+}
+
+// Grabs the next modal window once exec() shows it, then closes it.
+void grabModal(const QString& name)
+{
+    QTimer::singleShot(300, [name] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            save(modal, name);
+            modal->close();
+        }
+    });
+}
+
+int firstRoom(const QString& state)
+{
+    QSqlQuery query(gw::Database::connection());
+    query.prepare(u"Select RoomIndex From Room Where RoomIndex > 1 And RoomState = ? And RoomType = '计时收费' Order By RoomIndex"_s);
+    query.addBindValue(state);
+    query.exec();
+    return query.next() ? query.value(0).toInt() : 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    gw::applyProgramFont(app);
+    outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"screenshots"_s;
+    QDir().mkpath(outDir);
+
+    const QString appDir = QDir::tempPath() + u"/glidewarden-screenshots"_s;
+    QDir(appDir).removeRecursively();
+    QDir().mkpath(appDir);
+    for (const QString& folder : {u"Res"_s, u"Frf"_s}) {
+        QDir().mkpath(appDir + u'/' + folder);
+        const QDir source(QStringLiteral(GW_APPDIR) + u'/' + folder);
+        for (const QString& file : source.entryList(QDir::Files))
+            QFile::copy(source.filePath(file), appDir + u'/' + folder + u'/' + file);
+    }
+    gw::initProgramGlobals(appDir, QDate::currentDate());
+    QString error;
+    if (!gw::createDatabase(gw::databasePath(), true, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    gw::WidgetMessages messages;
+    gw::installMessages(&messages);
+    gw::WidgetPreview preview;
+    gw::installPreviewService(&preview);
+
+    gw::TFormMain main(appDir);
+    main.show();
+    main.FirstShow();
+    save(&main, u"main-small"_s);
+    main.resize(1028, 745);
+    QApplication::processEvents();
+    save(&main, u"main-large"_s);
+
+    gw::TFormRoom room(&main);
+    room.RecordIndex = firstRoom(u"占用"_s);
+    room.show();
+    const char16_t* const pages[] = {u"room-task", u"room-consumption", u"room-bookings", u"room-information"};
+    for (int page = 0; page < 4; ++page) {
+        room.PageControl1->setCurrentIndex(page);
+        QApplication::processEvents();
+        save(&room, QString::fromUtf16(pages[page]));
+    }
+    room.hide();
+
+    grabModal(u"booking"_s);
+    room.bookForm->Mode = u"新增"_s;
+    room.bookForm->PresetRoom = u"速滑道05"_s;
+    room.bookForm->exec();
+
+    grabModal(u"consumption-entry"_s);
+    room.costForm->Mode = u"新增"_s;
+    room.costForm->PresetRoom = u"速滑道01"_s;
+    room.costForm->exec();
+
+    grabModal(u"room-information-window"_s);
+    room.roomForm2->Mode = u"修改"_s;
+    room.roomForm2->RecordIndex = firstRoom(u"占用"_s);
+    room.roomForm2->exec();
+
+    QSqlQuery bill(gw::Database::connection());
+    bill.exec(u"Select CostBill From Cost Where CostBill > 1 Group By CostBill Having Count(*) >= 2 Limit 1"_s);
+    bill.next();
+    gw::TFormBill billForm(&main);
+    billForm.RecordIndex = bill.value(0).toInt();
+    grabModal(u"bill"_s);
+    billForm.exec();
+
+    grabModal(u"ticket-preview"_s);
+    billForm.ReprintExecute();
+    return 0;
+}

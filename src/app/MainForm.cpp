@@ -5,11 +5,13 @@
 #include "Database.h"
 #include "Globals.h"
 #include "Login.h"
+#include "LoginForm.h"
 #include "Messages.h"
 #include "OnlineChatForm.h"
 #include "RoomDashboard.h"
 #include "RoomForm.h"
 #include "RoomForm2.h"
+#include "SettingForm.h"
 #include "Settings.h"
 
 #include <QDesktopServices>
@@ -49,6 +51,9 @@ TFormMain::TFormMain(const QString& appDir, QWidget* parent) : QWidget(parent)
 
     FormRoom = new TFormRoom(this);
     FormRoom2 = new TFormRoom2(this);
+    FormLogin = new TFormLogin(this);
+    FormSetting = new TFormSetting(this);
+    connect(FormSetting, &TFormSetting::programEndRequested, this, &QWidget::close);
     Panel2->openRoomWindow = [this](int roomIndex) {
         FormRoom->RecordIndex = roomIndex;
         return FormRoom->exec() == QDialog::Accepted || FormRoom->Changed;
@@ -92,7 +97,7 @@ void TFormMain::buildLeftPanel()
     connect(LoginButton, &QToolButton::clicked, this, &TFormMain::ActionLoginExecute);
     connect(ReportButton, &QToolButton::clicked, this, [this] { notYetAvailable(u"经营报表"_s); });
     connect(AccountButton, &QToolButton::clicked, this, [this] { notYetAvailable(u"财务管理"_s); });
-    connect(SettingButton, &QToolButton::clicked, this, [this] { notYetAvailable(u"参数设置"_s); });
+    connect(SettingButton, &QToolButton::clicked, this, &TFormMain::ActionSettingExecute);
     connect(HomePageButton, &QToolButton::clicked, this,
             [] { QDesktopServices::openUrl(QUrl(QString::fromUtf16(contact::HomePage))); });
     connect(OnlineChatButton, &QToolButton::clicked, this, [this] {
@@ -140,10 +145,7 @@ void TFormMain::FirstShow()
         messages().error(error);
         return;
     }
-    // The login window arrives with the user management; until then every
-    // start logs in automatically.
-    const bool loggedIn = ApplyLogin(nullptr);
-    applyRights();
+    const bool loggedIn = runLogin();
     if (!loggedIn) {
         close();
         return;
@@ -167,8 +169,22 @@ void TFormMain::ActionLoginExecute()
         messages().information(AutomaticLoginNotice());
         return;
     }
-    ApplyLogin(nullptr);
+    runLogin();
+}
+
+bool TFormMain::runLogin()
+{
+    const bool loggedIn = ApplyLogin([this] { return FormLogin->exec() == QDialog::Accepted; });
+    // The previous user's rights stay in force when the login window was cancelled.
     applyRights();
+    return loggedIn;
+}
+
+void TFormMain::ActionSettingExecute()
+{
+    FormSetting->exec();
+    if (FormSetting->Changed && Panel2->tilesBuilt())
+        Panel2->RefreshRooms();
 }
 
 void TFormMain::notYetAvailable(const QString& area)

@@ -9,8 +9,10 @@ class QToolButton;
 namespace gw {
 
 class RoomDashboard;
+class TFormLogin;
 class TFormRoom;
 class TFormRoom2;
+class TFormSetting;
 
 // The main window: the left panel with the logo, the dashboard's filter box and
 // the area buttons, the room dashboard, and the one-second timer. Closing it
@@ -36,8 +38,11 @@ public:
     QTimer* timer() const { return Timer1; }
     TFormRoom* roomForm() const { return FormRoom; }
     TFormRoom2* roomForm2() const { return FormRoom2; }
+    TFormLogin* loginForm() const { return FormLogin; }
+    TFormSetting* settingForm() const { return FormSetting; }
 
     void ActionLoginExecute();
+    void ActionSettingExecute();
     void Timer1Timer();
 
 protected:
@@ -50,6 +55,7 @@ private:
     void buildLeftPanel();
     QToolButton* areaButton(const QString& text, const QString& icon, int top);
     void applyRights();
+    bool runLogin();
     void notYetAvailable(const QString& area);
 
     bool firstShowPosted = false;
@@ -66,6 +72,8 @@ private:
     QTimer* Timer1;
     TFormRoom* FormRoom;
     TFormRoom2* FormRoom2;
+    TFormLogin* FormLogin;
+    TFormSetting* FormSetting;
 };
 
 } // namespace gw

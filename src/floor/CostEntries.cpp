@@ -193,4 +193,10 @@ SaveItemOutcome EditCostItem(int itemIndex, const QString& name, double price, Q
                : SaveItemOutcome::Failed;
 }
 
+bool DeleteCostItem(int itemIndex, QString* error)
+{
+    QSqlQuery query(Database::connection());
+    return runQuery(query, SqlText(u"Delete From CostReason Where CostReasonIndex = ?"_s, {itemIndex}), error);
+}
+
 } // namespace gw

@@ -46,5 +46,7 @@ bool SaveCostItemPrice(const QString& name, double price, QString* error);
 enum class SaveItemOutcome { Saved, DuplicateName, NotFound, Failed };
 SaveItemOutcome AddCostItem(const QString& name, double price, QString* error);
 SaveItemOutcome EditCostItem(int itemIndex, const QString& name, double price, QString* error);
+// Removes an item from the catalogue; entries that name it keep their text.
+bool DeleteCostItem(int itemIndex, QString* error);
 
 } // namespace gw

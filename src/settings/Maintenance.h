@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+namespace gw {
+
+// AppDir + "数据库备份", where backups go and restores start.
+QString BackupFolder();
+// "锐滑晶轮" + the date without separators + ".db".
+QString DefaultBackupName(const QDate& day);
+bool EnsureBackupFolder();
+
+// A consistent copy of the open database, taken by SQLite itself while the
+// program keeps using it; an existing file of that name is replaced whole.
+bool BackupDatabase(const QString& target, QString* error);
+
+enum class RestoreOutcome { Done, NotOurs, SafetyCopyFailed, CopyFailed };
+
+// Puts a backup in place of the database: the chosen file must be a database
+// this version can open; a copy of the current database goes to the backup
+// folder first; the connection is closed for the replacement and opened again
+// afterwards, on the restored file or, when the copy failed, on the old one.
+RestoreOutcome RestoreDatabase(const QString& source, QString* error);
+
+// "清空预订": every booking goes, booked rooms become idle. One transaction.
+bool ClearBookings(QString* error);
+// "清空消费": every entry not on a bill goes, every room's snapshot becomes 0.
+bool ClearOpenConsumption(QString* error);
+
+} // namespace gw

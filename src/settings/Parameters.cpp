@@ -1,0 +1,97 @@
+#include "Parameters.h"
+
+#include "Database.h"
+#include "Query.h"
+#include "Rows.h"
+
+using namespace Qt::StringLiterals;
+
+namespace gw {
+
+namespace {
+
+std::optional<int> findKey(int type, const QString& value, QString* error)
+{
+    QSqlQuery query(Database::connection());
+    query.setForwardOnly(true);
+    if (!runQuery(query,
+                  SqlText(u"Select ParameterIndex From Parameter Where (ParameterType = ?) And (ParameterValue = ?) "
+                          u"Order By ParameterIndex"_s,
+                          {type, value}),
+                  error))
+        return std::nullopt;
+    return query.next() ? query.value(0).toInt() : 0;
+}
+
+} // namespace
+
+bool LoadParameters(int type, QStringList* values, QString* error)
+{
+    values->clear();
+    QSqlQuery query(Database::connection());
+    query.setForwardOnly(true);
+    if (!runQuery(query,
+                  SqlText(u"Select ParameterValue From Parameter Where ParameterType = ? Order By ParameterIndex"_s, {type}),
+                  error))
+        return false;
+    while (query.next())
+        values->append(query.value(0).toString());
+    return true;
+}
+
+std::optional<bool> ParameterExists(int type, const QString& value, QString* error)
+{
+    const auto key = findKey(type, value, error);
+    if (!key)
+        return std::nullopt;
+    return *key > 0;
+}
+
+ParameterOutcome AddParameter(int type, const QString& value, QString* error)
+{
+    const auto key = findKey(type, value, error);
+    if (!key)
+        return ParameterOutcome::Failed;
+    if (*key > 0)
+        return ParameterOutcome::Duplicate;
+    return insertRow(Database::connection(), u"Parameter"_s, {{u"ParameterType"_s, type}, {u"ParameterValue"_s, value}},
+                     error)
+                   >= 0
+               ? ParameterOutcome::Done
+               : ParameterOutcome::Failed;
+}
+
+ParameterOutcome RenameParameter(int type, const QString& oldValue, const QString& newValue, QString* error)
+{
+    if (newValue == oldValue)
+        return ParameterOutcome::Unchanged;
+    const auto taken = findKey(type, newValue, error);
+    if (!taken)
+        return ParameterOutcome::Failed;
+    if (*taken > 0)
+        return ParameterOutcome::Duplicate;
+    const auto key = findKey(type, oldValue, error);
+    if (!key)
+        return ParameterOutcome::Failed;
+    if (*key == 0)
+        return ParameterOutcome::Missing;
+    return updateRow(Database::connection(), u"Parameter"_s, u"ParameterIndex"_s, *key, {{u"ParameterValue"_s, newValue}},
+                     error)
+               ? ParameterOutcome::Done
+               : ParameterOutcome::Failed;
+}
+
+ParameterOutcome DeleteParameter(int type, const QString& value, QString* error)
+{
+    const auto key = findKey(type, value, error);
+    if (!key)
+        return ParameterOutcome::Failed;
+    if (*key == 0)
+        return ParameterOutcome::Missing;
+    QSqlQuery query(Database::connection());
+    return runQuery(query, SqlText(u"Delete From Parameter Where ParameterIndex = ?"_s, {*key}), error)
+               ? ParameterOutcome::Done
+               : ParameterOutcome::Failed;
+}
+
+} // namespace gw

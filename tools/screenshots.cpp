@@ -6,6 +6,10 @@
 #include "Database.h"
 #include "DatabaseCreator.h"
 #include "Globals.h"
+#include "LoginForm.h"
+#include "ParameterPage.h"
+#include "PowerForm.h"
+#include "SettingForm.h"
 #include "MainForm.h"
 #include "ProgramFont.h"
 #include "RoomForm.h"
@@ -130,5 +134,29 @@ int main(int argc, char** argv)
 
     grabModal(u"ticket-preview"_s);
     billForm.ReprintExecute();
+
+    gw::TFormLogin login(&main);
+    grabModal(u"login"_s);
+    login.exec();
+
+    gw::TFormSetting setting(&main);
+    setting.show();
+    const char16_t* const settingPages[] = {u"settings-options", u"settings-business", u"settings-finance",
+                                            u"settings-devices"};
+    for (int page = 0; page < setting.PageControl1->count() && page < 4; ++page) {
+        setting.PageControl1->setCurrentIndex(page);
+        QApplication::processEvents();
+        save(&setting, QString::fromUtf16(settingPages[page]));
+    }
+    setting.PageControl1->setCurrentIndex(0);
+    setting.ComboBox1->setCurrentIndex(1); // manual login shows the user list
+    QApplication::processEvents();
+    save(&setting, u"settings-options-manual-login"_s);
+    setting.hide();
+
+    grabModal(u"user"_s);
+    setting.powerForm->exec();
+    grabModal(u"parameter-entry"_s);
+    setting.parameterPage->AddParameterExecute(1);
     return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Clock.h"
+#include "FileDialogs.h"
 #include "Messages.h"
 #include "PrintPreview.h"
 #include "SoundPlayer.h"
@@ -55,6 +56,29 @@ public:
     ~RecordingSoundPlayer() override { installSoundPlayer(nullptr); }
     void play(const QString& path) override { played.append(path); }
     QStringList played;
+};
+
+// Answers file dialogs from a script (an empty answer is a cancel) and records
+// where each dialog started.
+class ScriptedFileDialogs final : public FileDialogService {
+public:
+    ScriptedFileDialogs() { installFileDialogs(this); }
+    ~ScriptedFileDialogs() override { installFileDialogs(nullptr); }
+    QString openFileName(const QString&, const QString& dir, const QString& filter) override
+    {
+        started.append(dir);
+        filters.append(filter);
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    }
+    QString saveFileName(const QString&, const QString& path, const QString& filter) override
+    {
+        started.append(path);
+        filters.append(filter);
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    }
+    QStringList answers;
+    QStringList started;
+    QStringList filters;
 };
 
 // Records the printouts that would have been previewed.

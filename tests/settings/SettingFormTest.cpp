@@ -1,0 +1,246 @@
+#include "CostReasonForm.h"
+#include "DataGrid.h"
+#include "Database.h"
+#include "Globals.h"
+#include "IniFile.h"
+#include "ModalHelper.h"
+#include "PowerForm.h"
+#include "Query.h"
+#include "Rows.h"
+#include "ScriptedMessages.h"
+#include "SettingForm.h"
+#include "Settings.h"
+#include "TestProgram.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace gw;
+using namespace gw::test;
+
+// The settings window's options and lists, offscreen.
+class SettingFormTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void optionsFromAMissingFile();
+    void eachYesWritesItsKey_data();
+    void eachYesWritesItsKey();
+    void unconfirmedChoicesAreNotWritten();
+    void checkoutAccountChoice();
+    void noAccountsToChoose();
+    void loginModeShowsTheUserList();
+    void ringFileChooseAndListen();
+    void usersAndItems();
+    void cleanUpsSetChanged();
+
+private:
+    void addAccount(const QString& name);
+    std::unique_ptr<TestProgram> program;
+    std::unique_ptr<ScriptedMessages> messages;
+    std::unique_ptr<TFormSetting> form;
+};
+
+void SettingFormTest::init()
+{
+    program = std::make_unique<TestProgram>();
+    program->createAndOpenDatabase();
+    messages = std::make_unique<ScriptedMessages>();
+    form = std::make_unique<TFormSetting>();
+}
+
+void SettingFormTest::cleanup()
+{
+    form.reset();
+    messages.reset();
+    program.reset();
+}
+
+void SettingFormTest::addAccount(const QString& name)
+{
+    QString error;
+    insertRow(Database::connection(), u"Account"_s, {{u"AccountName"_s, name}, {u"AccountType"_s, 1}}, &error);
+}
+
+void SettingFormTest::optionsFromAMissingFile()
+{
+    QVERIFY(!QFile::exists(globals().IniPath));
+    form->show();
+    QCOMPARE(form->ComboBox1->currentText(), u"自动登录"_s);
+    QCOMPARE(form->Edit1->text(), program->appDir() + u"ShortRing.wav"_s);
+    QCOMPARE(form->ComboBox2->currentText(), u"一次响铃"_s);
+    QCOMPARE(form->ComboBox3->currentText(), u"结帐时打印小票"_s);
+    QCOMPARE(form->ComboBox5->currentText(), u"现金"_s);
+    QCOMPARE(form->ComboBox4->currentText(), u"纵向打印"_s);
+    QCOMPARE(form->ComboBox7->currentText(), u"按日期生成编号"_s);
+    QVERIFY(!form->Changed);
+    QVERIFY(!QFile::exists(globals().IniPath)); // showing writes nothing
+}
+
+void SettingFormTest::eachYesWritesItsKey_data()
+{
+    QTest::addColumn<int>("setting");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("login") << int(Setting::LoginMode) << u"手动登录"_s << u"软件登录模式修改成功"_s;
+    QTest::newRow("ring mode") << int(Setting::RingMode) << u"多次响铃"_s << u"响铃模式设置成功"_s;
+    QTest::newRow("ticket") << int(Setting::TicketPrint) << u"结帐时不打印小票"_s << u"小票打印模式设置成功"_s;
+    QTest::newRow("print type") << int(Setting::PrintType) << u"横向打印"_s << u"报表打印方式设置为：横向打印"_s;
+    QTest::newRow("serials") << int(Setting::MoneyIndex) << u"按数字生成编号"_s << u"编号自动生成方式设置为：按数字生成编号"_s;
+}
+
+void SettingFormTest::eachYesWritesItsKey()
+{
+    QFETCH(int, setting);
+    QFETCH(QString, value);
+    QFETCH(QString, message);
+    form->show();
+    const std::pair<QComboBox*, void (TFormSetting::*)()> controls[] = {
+        {form->ComboBox1, &TFormSetting::LoginModeYes}, {nullptr, nullptr},
+        {form->ComboBox2, &TFormSetting::RingModeYes},  {form->ComboBox3, &TFormSetting::TicketYes},
+        {nullptr, nullptr},                             {form->ComboBox4, &TFormSetting::PrintTypeYes},
+        {form->ComboBox7, &TFormSetting::MoneyIndexYes},
+    };
+    const auto& [combo, yes] = controls[setting];
+    combo->setCurrentText(value);
+    (form.get()->*yes)();
+    QCOMPARE(messages->texts(), QStringList{message});
+    QCOMPARE(readSetting(Setting(setting)), value);
+    form->hide();
+    form->show();
+    QCOMPARE(combo->currentText(), value);
+}
+
+void SettingFormTest::unconfirmedChoicesAreNotWritten()
+{
+    QVERIFY(writeSetting(Setting::RingMode, u"响个不停"_s)); // neither value: shown as the second item
+    form->show();
+    QCOMPARE(form->ComboBox2->currentText(), u"多次响铃"_s);
+    form->ComboBox3->setCurrentIndex(1);
+    form->hide();
+    form->show();
+    QCOMPARE(form->ComboBox3->currentText(), u"结帐时打印小票"_s);
+    QCOMPARE(readSetting(Setting::TicketPrint), u"结帐时打印小票"_s);
+}
+
+void SettingFormTest::checkoutAccountChoice()
+{
+    addAccount(u"工商银行"_s);
+    QVERIFY(writeSetting(Setting::AccountForBill, u"3"_s));
+    form->show();
+    QCOMPARE(form->ComboBox5->currentText(), u"工商银行"_s);
+    // An account that no longer exists: the first of the list shows, and "确定" stores it.
+    QVERIFY(writeSetting(Setting::AccountForBill, u"99"_s));
+    form->hide();
+    form->show();
+    QCOMPARE(form->ComboBox5->currentText(), u"现金"_s);
+    form->AccountYes();
+    QCOMPARE(messages->texts(), QStringList{u"结帐银行设置为为：现金"_s});
+    QCOMPARE(readSetting(Setting::AccountForBill), u"2"_s);
+}
+
+void SettingFormTest::noAccountsToChoose()
+{
+    ExecSql(SqlText(u"Delete From Account Where AccountIndex > 1"_s));
+    form->show();
+    QCOMPARE(form->ComboBox5->count(), 0);
+    form->AccountYes();
+    QCOMPARE(messages->texts(), QStringList{u"请先在财务管理模块，录入银行帐户"_s});
+    QCOMPARE(readSetting(Setting::AccountForBill), u"2"_s);
+    QVERIFY(!QFile::exists(globals().IniPath));
+}
+
+void SettingFormTest::loginModeShowsTheUserList()
+{
+    form->show();
+    QCOMPARE(form->Label1->text(), u"以经营主管身份自动登录"_s);
+    QVERIFY(!form->DBGridEh1->isVisibleTo(form.get()));
+    form->ComboBox1->setCurrentText(u"手动登录"_s);
+    QCOMPARE(form->Label1->text(), u"要输入帐号密码登录软件"_s);
+    QVERIFY(form->DBGridEh1->isVisibleTo(form.get()));
+    QCOMPARE(readSetting(Setting::LoginMode), u"自动登录"_s); // stored only by its "确定"
+}
+
+void SettingFormTest::ringFileChooseAndListen()
+{
+    ScriptedFileDialogs dialogs;
+    RecordingSoundPlayer sound;
+    dialogs.answers = {u"/sounds/bell.wav"_s};
+    form->show();
+    form->RingFileChoose();
+    QCOMPARE(dialogs.started, QStringList{program->appDir()});
+    QCOMPARE(form->Edit1->text(), u"/sounds/bell.wav"_s);
+    QCOMPARE(readSetting(Setting::RingFile), program->appDir() + u"ShortRing.wav"_s);
+    form->RingFileListen();
+    QCOMPARE(sound.played, QStringList{u"/sounds/bell.wav"_s});
+    form->RingFileYes();
+    QCOMPARE(readSetting(Setting::RingFile), u"/sounds/bell.wav"_s);
+    QCOMPARE(messages->texts(), QStringList{u"响铃声音设置成功"_s});
+}
+
+void SettingFormTest::usersAndItems()
+{
+    form->show();
+    QCOMPARE(form->DBGridEh1->model()->rowCount(), 1);
+    whenModal<TFormPower>([](TFormPower* power) {
+        power->Edit1->setText(u"前台"_s);
+        power->ActionYesExecute();
+    });
+    form->ActionNewPowerExecute();
+    QCOMPARE(form->DBGridEh1->model()->rowCount(), 2);
+    // Any user may be deleted, the supervisor too.
+    form->DBGridEh1->selectRow(0);
+    messages->answer({true});
+    form->ActionDeletePowerExecute();
+    QCOMPARE(messages->shown.back().title, u"删除警告"_s);
+    QCOMPARE(messages->shown.back().text, u"确定要删除该记录吗？"_s);
+    QCOMPARE(countRows(u"Select * From Power Where PowerName = ?"_s, {u"经营主管"_s}), 0);
+
+    form->ActionEditCostReasonExecute();
+    QCOMPARE(messages->texts().last(), u"请先选中需要修改的记录"_s);
+    whenModal<TFormCostReason>([](TFormCostReason* item) {
+        item->Edit1->setText(u"热可可"_s);
+        item->Edit2->setText(u"abc"_s); // not a number: stored as 0
+        item->ActionYesExecute();
+    });
+    form->ActionNewCostReasonExecute();
+    QCOMPARE(messages->texts().last(), u"项目　热可可　新增成功"_s);
+    QCOMPARE(form->DBGridEh2->model()->rowCount(), 1);
+    QCOMPARE(scalar(u"Select CostReasonPrice From CostReason"_s).toDouble(), 0.0);
+    bool stayedOpen = false;
+    whenModal<TFormCostReason>([&stayedOpen](TFormCostReason* item) {
+        item->Edit1->setText(u"热可可"_s);
+        item->ActionYesExecute(); // refused: the window stays open for a new name
+        stayedOpen = item->isVisible();
+        item->reject();
+    });
+    form->ActionNewCostReasonExecute();
+    QVERIFY(stayedOpen);
+    QCOMPARE(messages->texts().last(), u"该项目名称已经存在，请重新操作"_s);
+    QCOMPARE(form->DBGridEh2->model()->rowCount(), 1);
+    QVERIFY(!form->Changed);
+}
+
+void SettingFormTest::cleanUpsSetChanged()
+{
+    form->show();
+    form->ClearBookingsExecute(); // No
+    QVERIFY(!form->Changed);
+    messages->answer({true, true});
+    form->ClearBookingsExecute();
+    form->ClearConsumptionExecute();
+    QVERIFY(form->Changed);
+    QCOMPARE(messages->texts().mid(1), (QStringList{u"此操作将清空所有房间的一切预订记录，您确定要继续吗？"_s,
+                                                    u"房间预订记录清空成功"_s,
+                                                    u"此操作将清空所有房间的一切消费记录，您确定要继续吗？"_s,
+                                                    u"房间消费记录清空成功"_s}));
+}
+
+QTEST_MAIN(SettingFormTest)
+#include "SettingFormTest.moc"

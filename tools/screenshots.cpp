@@ -19,6 +19,7 @@
 #include "WidgetPreview.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>

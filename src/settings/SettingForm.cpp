@@ -63,6 +63,7 @@ QWidget* TFormSetting::buildOptionPage()
     loginLayout->addWidget(Label1);
     loginLayout->addWidget(DBGridEh1, 1);
     loginLayout->addWidget(userButtons);
+    loginLayout->addStretch(); // keeps the mode text at the top while the user list is hidden
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TFormSetting::LoginModeChanged);
     connect(DBGridEh1, &DataGrid::rowDoubleClicked, this, &TFormSetting::ActionEditPowerExecute);
 

@@ -6,6 +6,7 @@
 #include "CostForm.h"
 #include "DataGrid.h"
 #include "DateTimePickers.h"
+#include "GridSelection.h"
 #include "Messages.h"
 #include "PrintPreview.h"
 #include "RoomStates.h"
@@ -238,13 +239,11 @@ void TFormBill::NewLineExecute()
 
 void TFormBill::EditLineExecute()
 {
-    const QVariantMap* row = DBGridEh2->currentRow();
-    if (!row) {
-        messages().information(u"请先选中需要修改的记录"_s);
+    const std::optional<int> key = keyToEdit(*DBGridEh2, u"CostIndex"_s);
+    if (!key)
         return;
-    }
     costForm->Mode = u"修改"_s;
-    costForm->RecordIndex = row->value(u"CostIndex"_s).toInt();
+    costForm->RecordIndex = *key;
     if (costForm->exec() != QDialog::Accepted)
         return;
     Changed = true;
@@ -254,16 +253,13 @@ void TFormBill::EditLineExecute()
 
 void TFormBill::DeleteLineExecute()
 {
-    const QVariantMap* row = DBGridEh2->currentRow();
-    if (!row) {
-        messages().information(u"请先选中需要删除的记录"_s);
+    const std::optional<int> costIndex = keyToDelete(*DBGridEh2, u"CostIndex"_s);
+    if (!costIndex)
         return;
-    }
-    const int costIndex = row->value(u"CostIndex"_s).toInt();
     if (!messages().question(u"删除警告"_s, u"确实要删除该记录吗？"_s))
         return;
     QString error;
-    if (DeleteCost(costIndex, &error) == WriteOutcome::Failed) {
+    if (DeleteCost(*costIndex, &error) == WriteOutcome::Failed) {
         messages().information(u"SQL命令执行出错"_s);
         return;
     }

@@ -11,6 +11,7 @@
 #include "DataGrid.h"
 #include "DateTimePickers.h"
 #include "Globals.h"
+#include "GridSelection.h"
 #include "Messages.h"
 #include "PrintPreview.h"
 #include "RoomForm2.h"
@@ -494,29 +495,24 @@ void TFormRoom::ActionNewCostExecute()
 
 void TFormRoom::ActionEditCostExecute()
 {
-    const QVariantMap* row = DBGridEh2->currentRow();
-    if (!row) {
-        messages().information(u"请先选中需要修改的记录"_s);
+    const std::optional<int> key = keyToEdit(*DBGridEh2, u"CostIndex"_s);
+    if (!key)
         return;
-    }
     costForm->Mode = u"修改"_s;
-    costForm->RecordIndex = row->value(u"CostIndex"_s).toInt();
+    costForm->RecordIndex = *key;
     if (costForm->exec() == QDialog::Accepted)
         LoadCosts();
 }
 
 void TFormRoom::ActionDeleteCostExecute()
 {
-    const QVariantMap* row = DBGridEh2->currentRow();
-    if (!row) {
-        messages().information(u"请先选中需要删除的记录"_s);
+    const std::optional<int> costIndex = keyToDelete(*DBGridEh2, u"CostIndex"_s);
+    if (!costIndex)
         return;
-    }
-    const int costIndex = row->value(u"CostIndex"_s).toInt();
     if (!messages().question(u"删除确认"_s, u"您确定要删除该记录吗？"_s))
         return;
     QString error;
-    if (DeleteCost(costIndex, &error) == WriteOutcome::Failed)
+    if (DeleteCost(*costIndex, &error) == WriteOutcome::Failed)
         messages().information(u"SQL命令执行出错"_s);
     LoadCosts();
 }
@@ -534,30 +530,25 @@ void TFormRoom::ActionNewBookExecute()
 
 void TFormRoom::ActionEditBookExecute()
 {
-    const QVariantMap* row = DBGridEh1->currentRow();
-    if (!row) {
-        messages().information(u"请先选中需要修改的记录"_s);
+    const std::optional<int> key = keyToEdit(*DBGridEh1, u"BookIndex"_s);
+    if (!key)
         return;
-    }
     bookForm->Mode = u"修改"_s;
-    bookForm->RecordIndex = row->value(u"BookIndex"_s).toInt();
+    bookForm->RecordIndex = *key;
     if (bookForm->exec() == QDialog::Accepted)
         LoadBookings();
 }
 
 void TFormRoom::ActionDeleteBookExecute()
 {
-    const QVariantMap* row = DBGridEh1->currentRow();
-    if (!row) {
-        messages().information(u"请先选中需要删除的记录"_s);
+    const std::optional<int> bookIndex = keyToDelete(*DBGridEh1, u"BookIndex"_s);
+    if (!bookIndex)
         return;
-    }
-    const int bookIndex = row->value(u"BookIndex"_s).toInt();
     if (!messages().question(u"删除确认"_s, u"您确定要删除该记录吗？"_s))
         return;
     Changed = true;
     QString error;
-    if (DeleteBooking(RecordIndex, bookIndex, &error) == WriteOutcome::Failed)
+    if (DeleteBooking(RecordIndex, *bookIndex, &error) == WriteOutcome::Failed)
         messages().information(u"SQL命令执行出错"_s);
     LoadBookings();
 }

@@ -10,6 +10,7 @@
 #include "DataGrid.h"
 #include "FileDialogs.h"
 #include "Globals.h"
+#include "GridSelection.h"
 #include "Maintenance.h"
 #include "Messages.h"
 #include "PowerForm.h"
@@ -170,29 +171,24 @@ void TFormSetting::ActionNewPowerExecute()
 
 void TFormSetting::ActionEditPowerExecute()
 {
-    const QVariantMap* row = DBGridEh1->currentRow();
-    if (!row) {
-        messages().information(u"请先选中需要修改的记录"_s);
+    const std::optional<int> key = keyToEdit(*DBGridEh1, u"PowerIndex"_s);
+    if (!key)
         return;
-    }
     powerForm->Mode = u"修改"_s;
-    powerForm->RecordIndex = row->value(u"PowerIndex"_s).toInt();
+    powerForm->RecordIndex = *key;
     if (powerForm->exec() == QDialog::Accepted)
         LoadUsers();
 }
 
 void TFormSetting::ActionDeletePowerExecute()
 {
-    const QVariantMap* row = DBGridEh1->currentRow();
-    if (!row) {
-        messages().information(u"请先选中需要删除的记录"_s);
+    const std::optional<int> user = keyToDelete(*DBGridEh1, u"PowerIndex"_s);
+    if (!user)
         return;
-    }
-    const int user = row->value(u"PowerIndex"_s).toInt();
     if (!messages().question(u"删除警告"_s, u"确定要删除该记录吗？"_s))
         return;
     QString error;
-    if (!DeleteUser(user, &error))
+    if (!DeleteUser(*user, &error))
         messages().information(u"SQL命令执行出错"_s);
     LoadUsers();
 }
@@ -206,29 +202,24 @@ void TFormSetting::ActionNewCostReasonExecute()
 
 void TFormSetting::ActionEditCostReasonExecute()
 {
-    const QVariantMap* row = DBGridEh2->currentRow();
-    if (!row) {
-        messages().information(u"请先选中需要修改的记录"_s);
+    const std::optional<int> key = keyToEdit(*DBGridEh2, u"CostReasonIndex"_s);
+    if (!key)
         return;
-    }
     costReasonForm->Mode = u"修改"_s;
-    costReasonForm->RecordIndex = row->value(u"CostReasonIndex"_s).toInt();
+    costReasonForm->RecordIndex = *key;
     if (costReasonForm->exec() == QDialog::Accepted)
         LoadCostReasons();
 }
 
 void TFormSetting::ActionDeleteCostReasonExecute()
 {
-    const QVariantMap* row = DBGridEh2->currentRow();
-    if (!row) {
-        messages().information(u"请先选中需要删除的记录"_s);
+    const std::optional<int> item = keyToDelete(*DBGridEh2, u"CostReasonIndex"_s);
+    if (!item)
         return;
-    }
-    const int item = row->value(u"CostReasonIndex"_s).toInt();
     if (!messages().question(u"删除警告"_s, u"确定要删除该记录吗？"_s))
         return;
     QString error;
-    if (!DeleteCostItem(item, &error))
+    if (!DeleteCostItem(*item, &error))
         messages().information(u"SQL命令执行出错"_s);
     LoadCostReasons();
 }

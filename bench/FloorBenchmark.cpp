@@ -8,6 +8,7 @@
 #include "Database.h"
 #include "DatabaseCreator.h"
 #include "Globals.h"
+#include "LocalTimeZone.h"
 #include "Query.h"
 #include "RoomDashboard.h"
 #include "RoomForm.h"
@@ -57,14 +58,35 @@ public:
         int i = 1;
         for (const char* t : texts)
             sqlite3_bind_text(s, i++, t, -1, SQLITE_STATIC);
+        // Every column of every row is read in its stored type, as the real code must do.
         long long last = 0;
-        while (sqlite3_step(s) == SQLITE_ROW)
+        while (sqlite3_step(s) == SQLITE_ROW) {
             last = sqlite3_column_int64(s, 0);
+            for (int c = 0; c < sqlite3_column_count(s); ++c)
+                sink += readColumn(s, c);
+        }
         sqlite3_finalize(s);
         return last;
     }
 
+    // Keeps the column reads from being optimised away.
+    double sink = 0;
+
 private:
+    static double readColumn(sqlite3_stmt* s, int c)
+    {
+        switch (sqlite3_column_type(s, c)) {
+        case SQLITE_INTEGER:
+            return double(sqlite3_column_int64(s, c));
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(s, c);
+        case SQLITE_TEXT:
+            return sqlite3_column_text(s, c) ? sqlite3_column_bytes(s, c) : 0;
+        default:
+            return 0;
+        }
+    }
+
     sqlite3* db = nullptr;
 };
 
@@ -189,6 +211,7 @@ void print(const char* label, const Figures& f)
 
 int main(int argc, char** argv)
 {
+    gw::pinLocalTimeZone(); // as the program does at start-up
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc != 2) {

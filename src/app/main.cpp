@@ -1,4 +1,5 @@
 #include "CreateDatabaseCommand.h"
+#include "LocalTimeZone.h"
 #include "MainForm.h"
 #include "MultimediaSoundPlayer.h"
 #include "ProgramFont.h"
@@ -10,6 +11,7 @@
 
 int main(int argc, char* argv[])
 {
+    gw::pinLocalTimeZone();
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);

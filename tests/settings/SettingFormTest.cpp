@@ -19,6 +19,8 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using namespace gw;
 using namespace gw::test;
@@ -85,36 +87,43 @@ void SettingFormTest::optionsFromAMissingFile()
 
 void SettingFormTest::eachYesWritesItsKey_data()
 {
-    QTest::addColumn<int>("setting");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("message");
-    QTest::newRow("login") << int(Setting::LoginMode) << u"手动登录"_s << u"软件登录模式修改成功"_s;
-    QTest::newRow("ring mode") << int(Setting::RingMode) << u"多次响铃"_s << u"响铃模式设置成功"_s;
-    QTest::newRow("ticket") << int(Setting::TicketPrint) << u"结帐时不打印小票"_s << u"小票打印模式设置成功"_s;
-    QTest::newRow("print type") << int(Setting::PrintType) << u"横向打印"_s << u"报表打印方式设置为：横向打印"_s;
-    QTest::newRow("serials") << int(Setting::MoneyIndex) << u"按数字生成编号"_s << u"编号自动生成方式设置为：按数字生成编号"_s;
+    QTest::newRow("login") << u"手动登录"_s << u"软件登录模式修改成功"_s;
+    QTest::newRow("ring mode") << u"多次响铃"_s << u"响铃模式设置成功"_s;
+    QTest::newRow("ticket") << u"结帐时不打印小票"_s << u"小票打印模式设置成功"_s;
+    QTest::newRow("print type") << u"横向打印"_s << u"报表打印方式设置为：横向打印"_s;
+    QTest::newRow("serials") << u"按数字生成编号"_s << u"编号自动生成方式设置为：按数字生成编号"_s;
 }
 
 void SettingFormTest::eachYesWritesItsKey()
 {
-    QFETCH(int, setting);
     QFETCH(QString, value);
     QFETCH(QString, message);
     form->show();
-    const std::pair<QComboBox*, void (TFormSetting::*)()> controls[] = {
-        {form->ComboBox1, &TFormSetting::LoginModeYes}, {nullptr, nullptr},
-        {form->ComboBox2, &TFormSetting::RingModeYes},  {form->ComboBox3, &TFormSetting::TicketYes},
-        {nullptr, nullptr},                             {form->ComboBox4, &TFormSetting::PrintTypeYes},
-        {form->ComboBox7, &TFormSetting::MoneyIndexYes},
+    struct Control {
+        const char* row;
+        Setting setting;
+        QComboBox* combo;
+        void (TFormSetting::*yes)();
     };
-    const auto& [combo, yes] = controls[setting];
-    combo->setCurrentText(value);
-    (form.get()->*yes)();
+    const Control controls[] = {
+        {"login", Setting::LoginMode, form->ComboBox1, &TFormSetting::LoginModeYes},
+        {"ring mode", Setting::RingMode, form->ComboBox2, &TFormSetting::RingModeYes},
+        {"ticket", Setting::TicketPrint, form->ComboBox3, &TFormSetting::TicketYes},
+        {"print type", Setting::PrintType, form->ComboBox4, &TFormSetting::PrintTypeYes},
+        {"serials", Setting::MoneyIndex, form->ComboBox7, &TFormSetting::MoneyIndexYes},
+    };
+    const auto control = std::ranges::find_if(
+        controls, [](const Control& c) { return qstrcmp(c.row, QTest::currentDataTag()) == 0; });
+    QVERIFY(control != std::end(controls));
+    control->combo->setCurrentText(value);
+    (form.get()->*control->yes)();
     QCOMPARE(messages->texts(), QStringList{message});
-    QCOMPARE(readSetting(Setting(setting)), value);
+    QCOMPARE(readSetting(control->setting), value);
     form->hide();
     form->show();
-    QCOMPARE(combo->currentText(), value);
+    QCOMPARE(control->combo->currentText(), value);
 }
 
 void SettingFormTest::unconfirmedChoicesAreNotWritten()

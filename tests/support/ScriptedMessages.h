@@ -66,19 +66,23 @@ public:
     ~ScriptedFileDialogs() override { installFileDialogs(nullptr); }
     QString openFileName(const QString&, const QString& dir, const QString& filter) override
     {
-        started.append(dir);
-        filters.append(filter);
-        return answers.isEmpty() ? QString() : answers.takeFirst();
+        return next(dir, filter);
     }
     QString saveFileName(const QString&, const QString& path, const QString& filter) override
     {
-        started.append(path);
-        filters.append(filter);
-        return answers.isEmpty() ? QString() : answers.takeFirst();
+        return next(path, filter);
     }
     QStringList answers;
     QStringList started;
     QStringList filters;
+
+private:
+    QString next(const QString& start, const QString& filter)
+    {
+        started.append(start);
+        filters.append(filter);
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    }
 };
 
 // Records the printouts that would have been previewed.

@@ -1,6 +1,7 @@
 #include "CostEntries.h"
 
 #include "Database.h"
+#include "NameMatch.h"
 #include "Query.h"
 #include "Rows.h"
 
@@ -50,6 +51,19 @@ bool loadItem(const SqlText& sql, std::optional<CostItem>* item, QString* error)
     if (query.next())
         *item = itemFrom(query);
     return true;
+}
+
+// Whether an item other than `exceptIndex` has the name, ignoring Latin case.
+std::optional<bool> itemNameTaken(const QString& name, int exceptIndex, QString* error)
+{
+    QSqlQuery query(Database::connection());
+    if (!runQuery(query,
+                  SqlText(u"Select Count(*) From CostReason Where "_s) + sameName(u"CostReasonName"_s, name)
+                      + SqlText(u" And (CostReasonIndex <> ?)"_s, {exceptIndex}),
+                  error)
+        || !query.next())
+        return std::nullopt;
+    return query.value(0).toInt() > 0;
 }
 
 } // namespace
@@ -138,7 +152,10 @@ bool LoadCostItems(QList<CostItem>* items, QString* error)
 
 bool FindCostItem(const QString& name, std::optional<CostItem>* item, QString* error)
 {
-    return loadItem(SqlText(u"Select * From CostReason Where CostReasonName = ?"_s, {name}), item, error);
+    return loadItem(SqlText(u"Select * From CostReason Where "_s) + sameName(u"CostReasonName"_s, name)
+                        + SqlText(u" Order By "_s) + exactNameFirst(u"CostReasonName"_s, name)
+                        + SqlText(u", CostReasonIndex"_s),
+                    item, error);
 }
 
 bool LoadCostItem(int itemIndex, std::optional<CostItem>* item, QString* error)
@@ -161,10 +178,10 @@ bool SaveCostItemPrice(const QString& name, double price, QString* error)
 
 SaveItemOutcome AddCostItem(const QString& name, double price, QString* error)
 {
-    std::optional<CostItem> existing;
-    if (!FindCostItem(name, &existing, error))
+    const auto taken = itemNameTaken(name, 0, error);
+    if (!taken)
         return SaveItemOutcome::Failed;
-    if (existing)
+    if (*taken)
         return SaveItemOutcome::DuplicateName;
     return insertRow(Database::connection(), u"CostReason"_s,
                      {{u"CostReasonName"_s, name}, {u"CostReasonPrice"_s, price}}, error)
@@ -181,10 +198,10 @@ SaveItemOutcome EditCostItem(int itemIndex, const QString& name, double price, Q
     if (!stored)
         return SaveItemOutcome::NotFound;
     if (stored->name != name) {
-        std::optional<CostItem> existing;
-        if (!FindCostItem(name, &existing, error))
+        const auto taken = itemNameTaken(name, itemIndex, error);
+        if (!taken)
             return SaveItemOutcome::Failed;
-        if (existing)
+        if (*taken)
             return SaveItemOutcome::DuplicateName;
     }
     return updateRow(Database::connection(), u"CostReason"_s, u"CostReasonIndex"_s, itemIndex,

@@ -37,13 +37,17 @@ struct CostItem {
     double price = 0;
 };
 bool LoadCostItems(QList<CostItem>* items, QString* error);
+// The item of that name: the exact spelling first, else one that differs only in Latin letter case.
 bool FindCostItem(const QString& name, std::optional<CostItem>* item, QString* error);
 bool LoadCostItem(int itemIndex, std::optional<CostItem>* item, QString* error);
 
-// The entry window's "保存": adds the item, or updates the price of the item of that name.
+// The entry window's "保存": adds the item, or updates the price of the item of
+// that name (found as FindCostItem finds it, so no second case of a name appears).
 bool SaveCostItemPrice(const QString& name, double price, QString* error);
 
 enum class SaveItemOutcome { Saved, DuplicateName, NotFound, Failed };
+// Item names are unique without regard to Latin letter case; an item may be
+// renamed to another case of its own name.
 SaveItemOutcome AddCostItem(const QString& name, double price, QString* error);
 SaveItemOutcome EditCostItem(int itemIndex, const QString& name, double price, QString* error);
 // Removes an item from the catalogue; entries that name it keep their text.

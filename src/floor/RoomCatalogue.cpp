@@ -1,6 +1,7 @@
 #include "RoomCatalogue.h"
 
 #include "Database.h"
+#include "NameMatch.h"
 #include "Query.h"
 #include "RoomStates.h"
 #include "Rows.h"
@@ -12,10 +13,15 @@ namespace gw {
 
 namespace {
 
-std::optional<bool> nameTaken(const QString& name, QString* error)
+// Whether a room other than `exceptIndex` has the name, ignoring Latin case.
+std::optional<bool> nameTaken(const QString& name, int exceptIndex, QString* error)
 {
     QSqlQuery query(Database::connection());
-    if (!runQuery(query, SqlText(u"Select Count(*) From Room Where RoomName = ?"_s, {name}), error) || !query.next())
+    if (!runQuery(query,
+                  SqlText(u"Select Count(*) From Room Where "_s) + sameName(u"RoomName"_s, name)
+                      + SqlText(u" And (RoomIndex <> ?)"_s, {exceptIndex}),
+                  error)
+        || !query.next())
         return std::nullopt;
     return query.value(0).toInt() > 0;
 }
@@ -32,7 +38,7 @@ Columns settingColumns(const RoomSettings& settings)
 
 SaveRoomOutcome AddRoom(const RoomSettings& settings, QString* error)
 {
-    const auto taken = nameTaken(settings.name, error);
+    const auto taken = nameTaken(settings.name, 0, error);
     if (!taken)
         return SaveRoomOutcome::Failed;
     if (*taken)
@@ -54,7 +60,7 @@ SaveRoomOutcome EditRoom(int roomIndex, const RoomSettings& settings, QString* e
     if (!room)
         return SaveRoomOutcome::NotFound;
     if (room->name != settings.name) {
-        const auto taken = nameTaken(settings.name, error);
+        const auto taken = nameTaken(settings.name, roomIndex, error);
         if (!taken)
             return SaveRoomOutcome::Failed;
         if (*taken)

@@ -14,7 +14,9 @@ struct RoomSettings {
 
 enum class SaveRoomOutcome { Saved, DuplicateName, NotFound, Failed };
 
-// A new room, always idle. Refused when another room has the name.
+// A new room, always idle. Refused when another room has the name, compared
+// without regard to Latin letter case; a room may be renamed to another case
+// of its own name.
 SaveRoomOutcome AddRoom(const RoomSettings& settings, QString* error);
 
 // Changes the room. A new name is carried into every bill, booking and

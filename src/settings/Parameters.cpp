@@ -1,6 +1,7 @@
 #include "Parameters.h"
 
 #include "Database.h"
+#include "NameMatch.h"
 #include "Query.h"
 #include "Rows.h"
 
@@ -10,17 +11,32 @@ namespace gw {
 
 namespace {
 
+// The key of the entry (0 when there is none): the exact spelling first, else
+// one that differs only in Latin letter case.
 std::optional<int> findKey(int type, const QString& value, QString* error)
 {
     QSqlQuery query(Database::connection());
     query.setForwardOnly(true);
     if (!runQuery(query,
-                  SqlText(u"Select ParameterIndex From Parameter Where (ParameterType = ?) And (ParameterValue = ?) "
-                          u"Order By ParameterIndex"_s,
-                          {type, value}),
+                  SqlText(u"Select ParameterIndex From Parameter Where (ParameterType = ?) And "_s, {type})
+                      + sameName(u"ParameterValue"_s, value) + SqlText(u" Order By "_s)
+                      + exactNameFirst(u"ParameterValue"_s, value) + SqlText(u", ParameterIndex"_s),
                   error))
         return std::nullopt;
     return query.next() ? query.value(0).toInt() : 0;
+}
+
+// Whether an entry of the list other than `exceptKey` has the name, ignoring Latin case.
+std::optional<bool> nameTaken(int type, const QString& value, int exceptKey, QString* error)
+{
+    QSqlQuery query(Database::connection());
+    if (!runQuery(query,
+                  SqlText(u"Select Count(*) From Parameter Where (ParameterType = ?) And "_s, {type})
+                      + sameName(u"ParameterValue"_s, value) + SqlText(u" And (ParameterIndex <> ?)"_s, {exceptKey}),
+                  error)
+        || !query.next())
+        return std::nullopt;
+    return query.value(0).toInt() > 0;
 }
 
 } // namespace
@@ -49,10 +65,10 @@ std::optional<bool> ParameterExists(int type, const QString& value, QString* err
 
 ParameterOutcome AddParameter(int type, const QString& value, QString* error)
 {
-    const auto key = findKey(type, value, error);
-    if (!key)
+    const auto taken = nameTaken(type, value, 0, error);
+    if (!taken)
         return ParameterOutcome::Failed;
-    if (*key > 0)
+    if (*taken)
         return ParameterOutcome::Duplicate;
     return insertRow(Database::connection(), u"Parameter"_s, {{u"ParameterType"_s, type}, {u"ParameterValue"_s, value}},
                      error)
@@ -65,14 +81,15 @@ ParameterOutcome RenameParameter(int type, const QString& oldValue, const QStrin
 {
     if (newValue == oldValue)
         return ParameterOutcome::Unchanged;
-    const auto taken = findKey(type, newValue, error);
-    if (!taken)
-        return ParameterOutcome::Failed;
-    if (*taken > 0)
-        return ParameterOutcome::Duplicate;
     const auto key = findKey(type, oldValue, error);
     if (!key)
         return ParameterOutcome::Failed;
+    // The entry itself does not count, so it may change the case of its own name.
+    const auto taken = nameTaken(type, newValue, *key, error);
+    if (!taken)
+        return ParameterOutcome::Failed;
+    if (*taken)
+        return ParameterOutcome::Duplicate;
     if (*key == 0)
         return ParameterOutcome::Missing;
     return updateRow(Database::connection(), u"Parameter"_s, u"ParameterIndex"_s, *key, {{u"ParameterValue"_s, newValue}},

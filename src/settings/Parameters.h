@@ -16,7 +16,8 @@ bool LoadParameters(int type, QStringList* values, QString* error);
 
 enum class ParameterOutcome { Done, Duplicate, Unchanged, Missing, Failed };
 
-// Names are unique within their list, compared exactly.
+// Names are unique within their list, compared without regard to Latin letter
+// case; an entry is found by its exact spelling first.
 ParameterOutcome AddParameter(int type, const QString& value, QString* error);
 // Renames an entry; money records that carry the old text keep it.
 ParameterOutcome RenameParameter(int type, const QString& oldValue, const QString& newValue, QString* error);

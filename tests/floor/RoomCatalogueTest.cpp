@@ -27,6 +27,7 @@ private slots:
     void invalidInputIsRefused();
     void renameCarriesIntoBillsBookingsAndEntries();
     void renameToATakenNameWritesNothing();
+    void renameToAnotherCaseOfItsOwnName();
     void editKeepsStateAndShowsPriceAgain();
     void deleteAsksFirst();
 
@@ -88,6 +89,7 @@ void RoomCatalogueTest::invalidInputIsRefused_data()
     QTest::newRow("empty price") << u"B01"_s << u""_s << u"金额格式有误，请重新输入"_s;
     QTest::newRow("two points") << u"B01"_s << u"1.2.3"_s << u"“1.2.3”不是有效的金额"_s;
     QTest::newRow("name taken") << u"A01"_s << u"20"_s << u"该房间名称已经存在，请重新操作"_s;
+    QTest::newRow("name taken in another case") << u"a01"_s << u"20"_s << u"该房间名称已经存在，请重新操作"_s;
 }
 
 void RoomCatalogueTest::invalidInputIsRefused()
@@ -144,6 +146,40 @@ void RoomCatalogueTest::renameToATakenNameWritesNothing()
     QCOMPARE(messages->texts(), QStringList{u"该房间名称已经存在，请重新操作"_s});
     QCOMPARE(countRows(u"Select * From Book Where BookRoom = 'A'"_s), 1);
     QCOMPARE(scalar(u"Select RoomPrice From Room Where RoomIndex = ?"_s, {room}).toDouble(), 20.0);
+}
+
+// A room may change the case of its own name; another room's name in any case
+// is taken. Links follow the exact old name only, so rows of an older room that
+// differs only in case stay with it.
+void RoomCatalogueTest::renameToAnotherCaseOfItsOwnName()
+{
+    const int room = addRoom(u"vip"_s, u"空闲"_s);
+    const int older = addRoom(u"Vip"_s, u"空闲"_s); // written before the rule
+    addRoom(u"Hall"_s, u"空闲"_s);
+    QString error;
+    for (const QString& name : {u"vip"_s, u"Vip"_s})
+        insertRow(Database::connection(), u"Cost"_s, {{u"CostRoom"_s, name}, {u"CostBill"_s, 0}}, &error);
+    open(u"修改"_s, room);
+    form->Edit1->setText(u"HALL"_s);
+    form->ActionYesExecute();
+    QCOMPARE(messages->texts(), QStringList{u"该房间名称已经存在，请重新操作"_s});
+    form->Edit1->setText(u"VIP"_s); // "Vip" is another room
+    form->ActionYesExecute();
+    QCOMPARE(messages->texts(), QStringList(2, u"该房间名称已经存在，请重新操作"_s));
+    form->hide();
+    open(u"修改"_s, older);
+    form->Edit1->setText(u"VIP"_s);
+    form->ActionYesExecute(); // "vip" is another room, too
+    QCOMPARE(messages->texts(), QStringList(3, u"该房间名称已经存在，请重新操作"_s));
+    ExecSql(SqlText(u"Delete From Room Where RoomIndex = ?"_s, {older}));
+    form->hide();
+    open(u"修改"_s, room);
+    form->Edit1->setText(u"VIP"_s);
+    form->ActionYesExecute();
+    QCOMPARE(messages->texts().last(), u"记录修改成功"_s);
+    QCOMPARE(scalar(u"Select RoomName From Room Where RoomIndex = ?"_s, {room}).toString(), u"VIP"_s);
+    QCOMPARE(countRows(u"Select * From Cost Where CostRoom = 'VIP'"_s), 1);
+    QCOMPARE(countRows(u"Select * From Cost Where CostRoom = 'Vip'"_s), 1);
 }
 
 void RoomCatalogueTest::editKeepsStateAndShowsPriceAgain()

@@ -25,6 +25,8 @@ private slots:
     void emptyOrCancelledWritesNothing();
     void incomeAdditionReloadsBothKindLists();
     void editWithoutChangeAndRename();
+    void namesDifferingOnlyInLatinCaseAreTheSame();
+    void lookUpTakesTheExactSpellingFirst();
     void emptyListsAskForASelection_data();
     void emptyListsAskForASelection();
     void deleteAsksFirst();
@@ -121,6 +123,44 @@ void ParametersTest::editWithoutChangeAndRename()
     page->EditParameterExecute(4);
     QCOMPARE(countRows(u"Select * From Parameter Where ParameterValue = ?"_s, {u"李四（会员）"_s}), 1);
     QCOMPARE(countRows(u"Select * From MoneyTable Where MoneyUser = ?"_s, {u"李四"_s}), 1);
+}
+
+// "cash" beside "Cash" would be two entries the operator cannot tell apart in a combo.
+void ParametersTest::namesDifferingOnlyInLatinCaseAreTheSame()
+{
+    answer(u"Cash"_s);
+    page->AddParameterExecute(2);
+    answer(u"cASH"_s);
+    page->AddParameterExecute(2);
+    QCOMPARE(messages->texts(), QStringList{u"存在同名的类别，请改名"_s});
+    answer(u"cash"_s);
+    page->AddParameterExecute(3); // another list: allowed
+    QCOMPARE(messages->texts().size(), 1);
+    answer(u"Bank"_s);
+    page->AddParameterExecute(2);
+    answer(u"CASH"_s);
+    page->EditParameterExecute(2); // "Bank" is selected, the last entry
+    QCOMPARE(messages->texts().last(), u"存在同名的类别，请改名"_s);
+    page->listBox(2)->setCurrentRow(0);
+    answer(u"CASH"_s);
+    page->EditParameterExecute(2); // its own name in another case
+    QCOMPARE(messages->texts().size(), 2);
+    QCOMPARE(countRows(u"Select * From Parameter Where ParameterType = 2 And ParameterValue = ?"_s, {u"CASH"_s}), 1);
+    QCOMPARE(countRows(u"Select * From Parameter Where ParameterType = 2"_s), 2);
+}
+
+// Rows written before the rule may differ only in case; each stays reachable by its own spelling.
+void ParametersTest::lookUpTakesTheExactSpellingFirst()
+{
+    QString error;
+    for (const QString& value : {u"vip"_s, u"VIP"_s})
+        insertRow(Database::connection(), u"Parameter"_s, {{u"ParameterType"_s, 4}, {u"ParameterValue"_s, value}}, &error);
+    page->LoadAll();
+    QCOMPARE(page->listBox(4)->currentItem()->text(), u"VIP"_s);
+    messages->answer({true});
+    page->DeleteParameterExecute(4);
+    QCOMPARE(countRows(u"Select * From Parameter Where ParameterValue = ?"_s, {u"vip"_s}), 1);
+    QCOMPARE(countRows(u"Select * From Parameter Where ParameterType = 4"_s), 1);
 }
 
 void ParametersTest::emptyListsAskForASelection_data()

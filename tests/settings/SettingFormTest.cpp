@@ -1,3 +1,4 @@
+#include "CostEntries.h"
 #include "CostReasonForm.h"
 #include "DataGrid.h"
 #include "Database.h"
@@ -40,6 +41,7 @@ private slots:
     void loginModeShowsTheUserList();
     void ringFileChooseAndListen();
     void usersAndItems();
+    void itemNamesIgnoreLatinCase();
     void cleanUpsSetChanged();
 
 private:
@@ -234,6 +236,33 @@ void SettingFormTest::usersAndItems()
     QCOMPARE(messages->texts().last(), u"该项目名称已经存在，请重新操作"_s);
     QCOMPARE(form->DBGridEh2->model()->rowCount(), 1);
     QVERIFY(!form->Changed);
+}
+
+// "cola" beside "Cola" would be two items the operator cannot tell apart.
+void SettingFormTest::itemNamesIgnoreLatinCase()
+{
+    QString error;
+    QCOMPARE(AddCostItem(u"Cola"_s, 5, &error), SaveItemOutcome::Saved);
+    QCOMPARE(AddCostItem(u"Tea"_s, 3, &error), SaveItemOutcome::Saved);
+    form->show();
+    whenModal<TFormCostReason>([](TFormCostReason* item) {
+        item->Edit1->setText(u"COLA"_s);
+        item->ActionYesExecute();
+        item->reject();
+    });
+    form->ActionNewCostReasonExecute();
+    QCOMPARE(messages->texts(), QStringList{u"该项目名称已经存在，请重新操作"_s});
+    const int cola = scalar(u"Select CostReasonIndex From CostReason Where CostReasonName = 'Cola'"_s).toInt();
+    QCOMPARE(EditCostItem(cola, u"tea"_s, 5, &error), SaveItemOutcome::DuplicateName);
+    QCOMPARE(EditCostItem(cola, u"COLA"_s, 6, &error), SaveItemOutcome::Saved); // its own name
+    // The entry window's look-up and its "保存" find the item whatever the case typed.
+    std::optional<CostItem> found;
+    QVERIFY(FindCostItem(u"cola"_s, &found, &error));
+    QVERIFY(found);
+    QCOMPARE(found->name, u"COLA"_s);
+    QVERIFY(SaveCostItemPrice(u"Cola"_s, 7, &error));
+    QCOMPARE(countRows(u"Select * From CostReason"_s), 2);
+    QCOMPARE(scalar(u"Select CostReasonPrice From CostReason Where CostReasonIndex = ?"_s, {cola}).toDouble(), 7.0);
 }
 
 void SettingFormTest::cleanUpsSetChanged()

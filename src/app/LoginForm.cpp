@@ -5,9 +5,11 @@
 #include "Settings.h"
 #include "Users.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -72,6 +74,20 @@ void TFormLogin::showEvent(QShowEvent* event)
     Edit1->clear();
     userChanged();
     Edit1->setFocus();
+}
+
+void TFormLogin::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TFormLogin::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
 }
 
 void TFormLogin::userChanged()

@@ -23,6 +23,10 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Only "取消" leaves the window: at start-up leaving it ends the program,
+    // which a stray Escape or window close must not do.
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 };
 
 } // namespace gw

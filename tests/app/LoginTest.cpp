@@ -16,8 +16,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 using namespace gw;
@@ -38,6 +41,7 @@ private slots:
     void newUserAndRightsText();
     void supervisorRules();
     void renameToATakenName();
+    void onlyCancelLeavesTheLoginWindow();
 
 private:
     int addUser(const QString& name, const QString& password, const QString& rights);
@@ -229,6 +233,41 @@ void LoginTest::renameToATakenName()
     power.ActionYesExecute();
     QCOMPARE(messages->texts(), QStringList{u"该用户名称已经存在，请重新操作"_s});
     QCOMPARE(countRows(u"Select * From Power Where PowerName = '乙'"_s), 1);
+}
+
+// Escape or a window close at the start-up login used to end the program.
+void LoginTest::onlyCancelLeavesTheLoginWindow()
+{
+    addUser(u"会计"_s, u"8"_s, u"财务管理"_s);
+    QVERIFY(writeSetting(Setting::LoginMode, u"手动登录"_s));
+    Database::close();
+    TFormMain form(program->appDir());
+    form.show();
+    bool stayedOpen = false;
+    whenModal<TFormLogin>([&stayedOpen](TFormLogin* login) {
+        QTest::keyClick(login, Qt::Key_Escape);
+        QTest::keyClick(login->Edit1, Qt::Key_Escape);
+        login->close();
+        stayedOpen = login->isVisible();
+        login->ComboBox1->setCurrentText(u"会计"_s);
+        login->Edit1->setText(u"8"_s);
+        login->ActionYesExecute();
+    });
+    form.FirstShow();
+    QVERIFY(stayedOpen);
+    QVERIFY(form.Ready);
+    QCOMPARE(globals().CurrentUser, u"会计"_s);
+
+    whenModal<TFormLogin>([](TFormLogin* login) {
+        const auto buttons = login->findChildren<QPushButton*>();
+        const auto cancel = std::find_if(buttons.begin(), buttons.end(),
+                                         [](QPushButton* button) { return button->text() == u"取消"_s; });
+        QVERIFY(cancel != buttons.end());
+        QTest::mouseClick(*cancel, Qt::LeftButton);
+    });
+    form.ActionLoginExecute();
+    QCOMPARE(globals().CurrentUser, u"会计"_s);
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
 }
 
 QTEST_MAIN(LoginTest)

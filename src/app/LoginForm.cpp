@@ -99,7 +99,7 @@ void TFormLogin::userChanged()
         return;
     }
     if (user)
-        Label3->setVisible(user->password.isEmpty());
+        Label3->setVisible(!user->hasPassword());
 }
 
 void TFormLogin::ActionYesExecute()

@@ -1,5 +1,6 @@
 #include "Database.h"
 
+#include "Passwords.h"
 #include "Schema.h"
 
 #include <QFileInfo>
@@ -35,6 +36,7 @@ bool open(const QString& path, QString* error)
         close();
         return false;
     }
+    HashPlainPasswords(db);
     return true;
 }
 

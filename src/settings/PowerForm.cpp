@@ -28,6 +28,14 @@ TFormPower::TFormPower(QWidget* parent) : QDialog(parent)
     auto* form = new QFormLayout;
     form->addRow(u"用户名称："_s, Edit1);
     form->addRow(u"用户密码："_s, Edit2);
+    clearPasswordBox = new QCheckBox(u"清除密码"_s, this);
+    clearPasswordBox->setObjectName(u"CheckBoxClearPassword"_s);
+    form->addRow(QString(), clearPasswordBox);
+    connect(clearPasswordBox, &QCheckBox::toggled, Edit2, [this](bool clear) {
+        if (clear)
+            Edit2->clear();
+        Edit2->setEnabled(!clear);
+    });
 
     auto* rights = new QGroupBox(u"权限范围："_s, this);
     auto* grid = new QGridLayout(rights);
@@ -61,9 +69,11 @@ TFormPower::TFormPower(QWidget* parent) : QDialog(parent)
 void TFormPower::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    Edit2->clear();
+    clearPasswordBox->setChecked(false);
+    clearPasswordBox->setVisible(Mode != u"新增"_s);
     if (Mode == u"新增"_s) {
         Edit1->clear();
-        Edit2->clear();
         for (QCheckBox* box : {CheckBox1, CheckBox2, CheckBox3})
             box->setChecked(false);
     } else {
@@ -73,7 +83,6 @@ void TFormPower::showEvent(QShowEvent* event)
             messages().information(u"数据库打开失败"_s);
         } else if (user) {
             Edit1->setText(user->name);
-            Edit2->setText(user->password);
             CheckBox1->setChecked(HasRight(user->rights, QString::fromUtf16(right::Report)));
             CheckBox2->setChecked(HasRight(user->rights, QString::fromUtf16(right::Finance)));
             CheckBox3->setChecked(HasRight(user->rights, QString::fromUtf16(right::Settings)));
@@ -89,10 +98,15 @@ void TFormPower::ActionYesExecute()
         Edit1->setFocus();
         return;
     }
-    const UserRecord user{0, Edit1->text(), Edit2->text(),
-                          RightsText(CheckBox1->isChecked(), CheckBox2->isChecked(), CheckBox3->isChecked())};
-    QString error;
     const bool adding = Mode == u"新增"_s;
+    std::optional<QString> password;
+    if (adding || !Edit2->text().isEmpty())
+        password = Edit2->text();
+    else if (clearPasswordBox->isChecked())
+        password = QString();
+    const UserInput user{Edit1->text(), password,
+                         RightsText(CheckBox1->isChecked(), CheckBox2->isChecked(), CheckBox3->isChecked())};
+    QString error;
     switch (adding ? AddUser(user, &error) : EditUser(RecordIndex, user, &error)) {
     case SaveUserOutcome::Saved:
         messages().information(adding ? u"用户　"_s + user.name + u"　新增成功"_s : u"用户权限修改成功"_s);
@@ -106,9 +120,6 @@ void TFormPower::ActionYesExecute()
         messages().information(u"经营主管帐号不能修改"_s);
         return;
     case SaveUserOutcome::NotFound:
-        return;
-    case SaveUserOutcome::Vanished:
-        messages().information(u"找不到要修改的用户"_s);
         return;
     case SaveUserOutcome::Failed:
         messages().information(u"数据库打开失败"_s);

@@ -19,7 +19,11 @@ public:
     void ActionYesExecute();
 
     QLineEdit* Edit1; // name
-    QLineEdit* Edit2; // password, in clear text
+    // The new password, in clear text. It starts empty when a user is edited
+    // (the stored value is a hash and shows nothing); left empty it keeps the
+    // stored password.
+    QLineEdit* Edit2;
+    QCheckBox* clearPasswordBox; // "清除密码", only when editing
     QCheckBox* CheckBox1;
     QCheckBox* CheckBox2;
     QCheckBox* CheckBox3;

@@ -68,8 +68,11 @@ void TFormSetting::LoadUsers()
         return;
     }
     QList<QVariantMap> rows;
+    // The stored value is a hash: the grid only tells whether a password is set.
     for (const UserRecord& user : users)
-        rows.append({{u"PowerIndex"_s, user.index}, {u"PowerName"_s, user.name}, {u"PowerKey"_s, user.password}});
+        rows.append({{u"PowerIndex"_s, user.index},
+                     {u"PowerName"_s, user.name},
+                     {u"PowerKey"_s, user.hasPassword() ? u"******"_s : QString()}});
     DBGridEh1->setRows(rows);
 }
 
@@ -185,11 +188,25 @@ void TFormSetting::ActionDeletePowerExecute()
     const std::optional<int> user = keyToDelete(*DBGridEh1, u"PowerIndex"_s);
     if (!user)
         return;
+    QString error;
+    const std::optional<int> count = CountUsers(&error);
+    if (count && *count <= 1) {
+        messages().information(u"至少需要保留一个用户"_s);
+        return;
+    }
     if (!messages().question(u"删除警告"_s, u"确定要删除该记录吗？"_s))
         return;
-    QString error;
-    if (!DeleteUser(*user, &error))
+    switch (DeleteUser(*user, &error)) {
+    case DeleteUserOutcome::LastUser:
+        messages().information(u"至少需要保留一个用户"_s);
+        break;
+    case DeleteUserOutcome::Failed:
         messages().information(u"SQL命令执行出错"_s);
+        break;
+    case DeleteUserOutcome::Deleted:
+    case DeleteUserOutcome::NotFound:
+        break;
+    }
     LoadUsers();
 }
 

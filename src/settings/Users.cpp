@@ -2,14 +2,23 @@
 
 #include "Database.h"
 #include "Login.h"
+#include "NameMatch.h"
+#include "Passwords.h"
 #include "Query.h"
 #include "Rows.h"
+#include "Transaction.h"
 
 using namespace Qt::StringLiterals;
 
 namespace gw {
 
 namespace {
+
+UserRecord userFrom(const QSqlQuery& query)
+{
+    return {query.value(u"PowerIndex"_s).toInt(), query.value(u"PowerName"_s).toString(),
+            query.value(u"PowerKey"_s).toString(), query.value(u"PowerRange"_s).toString()};
+}
 
 bool loadOne(const SqlText& sql, std::optional<UserRecord>* user, QString* error)
 {
@@ -19,9 +28,21 @@ bool loadOne(const SqlText& sql, std::optional<UserRecord>* user, QString* error
     if (!runQuery(query, sql, error))
         return false;
     if (query.next())
-        *user = UserRecord{query.value(u"PowerIndex"_s).toInt(), query.value(u"PowerName"_s).toString(),
-                           query.value(u"PowerKey"_s).toString(), query.value(u"PowerRange"_s).toString()};
+        *user = userFrom(query);
     return true;
+}
+
+// Whether a user other than `exceptIndex` has the name, ignoring Latin case.
+std::optional<bool> nameTaken(const QString& name, int exceptIndex, QString* error)
+{
+    QSqlQuery query(Database::connection());
+    if (!runQuery(query,
+                  SqlText(u"Select Count(*) From Power Where "_s) + sameName(u"PowerName"_s, name)
+                      + SqlText(u" And (PowerIndex <> ?)"_s, {exceptIndex}),
+                  error)
+        || !query.next())
+        return std::nullopt;
+    return query.value(0).toInt() > 0;
 }
 
 } // namespace
@@ -46,19 +67,29 @@ bool LoadUsers(QList<UserRecord>* users, QString* error)
     if (!runQuery(query, SqlText(u"Select * From Power Order By PowerIndex"_s), error))
         return false;
     while (query.next())
-        users->append({query.value(u"PowerIndex"_s).toInt(), query.value(u"PowerName"_s).toString(),
-                       query.value(u"PowerKey"_s).toString(), query.value(u"PowerRange"_s).toString()});
+        users->append(userFrom(query));
     return true;
 }
 
 bool FindUser(const QString& name, std::optional<UserRecord>* user, QString* error)
 {
-    return loadOne(SqlText(u"Select * From Power Where PowerName = ?"_s, {name}), user, error);
+    return loadOne(SqlText(u"Select * From Power Where "_s) + sameName(u"PowerName"_s, name)
+                       + SqlText(u" Order By "_s) + exactNameFirst(u"PowerName"_s, name)
+                       + SqlText(u", PowerIndex"_s),
+                   user, error);
 }
 
 bool LoadUser(int userIndex, std::optional<UserRecord>* user, QString* error)
 {
     return loadOne(SqlText(u"Select * From Power Where PowerIndex = ?"_s, {userIndex}), user, error);
+}
+
+std::optional<int> CountUsers(QString* error)
+{
+    QSqlQuery query(Database::connection());
+    if (!runQuery(query, SqlText(u"Select Count(*) From Power"_s), error) || !query.next())
+        return std::nullopt;
+    return query.value(0).toInt();
 }
 
 QString RightsText(bool report, bool finance, bool settings)
@@ -73,22 +104,41 @@ QString RightsText(bool report, bool finance, bool settings)
     return granted.join(u"，"_s);
 }
 
-SaveUserOutcome AddUser(const UserRecord& user, QString* error)
+SaveUserOutcome AddUser(const UserInput& user, QString* error)
 {
-    std::optional<UserRecord> existing;
-    if (!FindUser(user.name, &existing, error))
+    Transaction transaction;
+    if (!transaction.isActive()) {
+        *error = transaction.error();
         return SaveUserOutcome::Failed;
-    if (existing)
+    }
+    const auto taken = nameTaken(user.name, 0, error);
+    if (!taken)
+        return SaveUserOutcome::Failed;
+    if (*taken)
         return SaveUserOutcome::DuplicateName;
-    return insertRow(Database::connection(), u"Power"_s,
-                     {{u"PowerName"_s, user.name}, {u"PowerKey"_s, user.password}, {u"PowerRange"_s, user.rights}}, error)
-                   >= 0
-               ? SaveUserOutcome::Saved
-               : SaveUserOutcome::Failed;
+    const std::optional<QString> key = HashPassword(user.password.value_or(QString()));
+    if (!key) {
+        *error = u"密码加密失败"_s;
+        return SaveUserOutcome::Failed;
+    }
+    if (insertRow(Database::connection(), u"Power"_s,
+                  {{u"PowerName"_s, user.name}, {u"PowerKey"_s, *key}, {u"PowerRange"_s, user.rights}}, error)
+        < 0)
+        return SaveUserOutcome::Failed;
+    if (!transaction.commit()) {
+        *error = transaction.error();
+        return SaveUserOutcome::Failed;
+    }
+    return SaveUserOutcome::Saved;
 }
 
-SaveUserOutcome EditUser(int userIndex, const UserRecord& user, QString* error)
+SaveUserOutcome EditUser(int userIndex, const UserInput& user, QString* error)
 {
+    Transaction transaction;
+    if (!transaction.isActive()) {
+        *error = transaction.error();
+        return SaveUserOutcome::Failed;
+    }
     std::optional<UserRecord> stored;
     if (!LoadUser(userIndex, &stored, error))
         return SaveUserOutcome::Failed;
@@ -98,28 +148,46 @@ SaveUserOutcome EditUser(int userIndex, const UserRecord& user, QString* error)
     if (stored->name == supervisor && user.name != supervisor)
         return SaveUserOutcome::SupervisorRename;
     if (stored->name != user.name) {
-        std::optional<UserRecord> existing;
-        if (!FindUser(user.name, &existing, error))
+        const auto taken = nameTaken(user.name, userIndex, error);
+        if (!taken)
             return SaveUserOutcome::Failed;
-        if (existing)
+        if (*taken)
             return SaveUserOutcome::DuplicateName;
     }
-    if (!LoadUser(userIndex, &stored, error))
-        return SaveUserOutcome::Failed;
-    if (!stored)
-        return SaveUserOutcome::Vanished;
-    Columns columns = {{u"PowerName"_s, user.name}, {u"PowerKey"_s, user.password}};
+    Columns columns = {{u"PowerName"_s, user.name}};
+    if (user.password) {
+        const std::optional<QString> key = HashPassword(*user.password);
+        if (!key) {
+            *error = u"密码加密失败"_s;
+            return SaveUserOutcome::Failed;
+        }
+        columns.append({u"PowerKey"_s, *key});
+    }
     if (user.name != supervisor)
         columns.append({u"PowerRange"_s, user.rights});
-    return updateRow(Database::connection(), u"Power"_s, u"PowerIndex"_s, userIndex, columns, error)
-               ? SaveUserOutcome::Saved
-               : SaveUserOutcome::Failed;
+    if (!updateRow(Database::connection(), u"Power"_s, u"PowerIndex"_s, userIndex, columns, error))
+        return SaveUserOutcome::Failed;
+    if (!transaction.commit()) {
+        *error = transaction.error();
+        return SaveUserOutcome::Failed;
+    }
+    return SaveUserOutcome::Saved;
 }
 
-bool DeleteUser(int userIndex, QString* error)
+DeleteUserOutcome DeleteUser(int userIndex, QString* error)
 {
     QSqlQuery query(Database::connection());
-    return runQuery(query, SqlText(u"Delete From Power Where PowerIndex = ?"_s, {userIndex}), error);
+    // One statement, so no second delete can slip in between the count and the delete.
+    const SqlText deleteUnlessLast(
+        u"Delete From Power Where (PowerIndex = ?) And ((Select Count(*) From Power) > 1)"_s, {userIndex});
+    if (!runQuery(query, deleteUnlessLast, error))
+        return DeleteUserOutcome::Failed;
+    if (query.numRowsAffected() > 0)
+        return DeleteUserOutcome::Deleted;
+    std::optional<UserRecord> user;
+    if (!LoadUser(userIndex, &user, error))
+        return DeleteUserOutcome::Failed;
+    return user ? DeleteUserOutcome::LastUser : DeleteUserOutcome::NotFound;
 }
 
 LoginCheck CheckLogin(const QString& name, const QString& password, std::optional<UserRecord>* user, QString* error)
@@ -128,7 +196,7 @@ LoginCheck CheckLogin(const QString& name, const QString& password, std::optiona
         return LoginCheck::Failed;
     if (!*user)
         return LoginCheck::NoSuchUser;
-    return (*user)->password == password ? LoginCheck::Accepted : LoginCheck::WrongPassword;
+    return PasswordMatches((*user)->key, password) ? LoginCheck::Accepted : LoginCheck::WrongPassword;
 }
 
 } // namespace gw

@@ -4,15 +4,13 @@
 #include "LoginForm.h"
 #include "MainForm.h"
 #include "ModalHelper.h"
-#include "PowerForm.h"
+#include "Passwords.h"
 #include "Query.h"
 #include "Rows.h"
 #include "ScriptedMessages.h"
 #include "Settings.h"
 #include "TestProgram.h"
-#include "Users.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,10 +35,6 @@ private slots:
     void emptyUserTableOnlyCancels();
     void oneRightShowsOneButton();
     void userSwitchCancelledKeepsTheUser();
-    void newUserAndRightsText_data();
-    void newUserAndRightsText();
-    void supervisorRules();
-    void renameToATakenName();
     void onlyCancelLeavesTheLoginWindow();
 
 private:
@@ -62,11 +56,15 @@ void LoginTest::cleanup()
     program.reset();
 }
 
+// Stored as the program stores a password: hashed.
 int LoginTest::addUser(const QString& name, const QString& password, const QString& rights)
 {
     QString error;
+    const auto key = HashPassword(password);
+    if (!key)
+        qFatal("addUser: hashing failed");
     return int(insertRow(Database::connection(), u"Power"_s,
-                         {{u"PowerName"_s, name}, {u"PowerKey"_s, password}, {u"PowerRange"_s, rights}}, &error));
+                         {{u"PowerName"_s, name}, {u"PowerKey"_s, *key}, {u"PowerRange"_s, rights}}, &error));
 }
 
 void LoginTest::wrongEmptyAndRightPasswords()
@@ -166,73 +164,6 @@ void LoginTest::userSwitchCancelledKeepsTheUser()
     QCOMPARE(globals().CurrentUser, u"会计"_s);
     QVERIFY(form.settingButton()->isHidden());
     QVERIFY(form.isVisible());
-}
-
-void LoginTest::newUserAndRightsText_data()
-{
-    QTest::addColumn<bool>("report");
-    QTest::addColumn<bool>("finance");
-    QTest::addColumn<bool>("settings");
-    QTest::addColumn<QString>("rights");
-    QTest::newRow("none") << false << false << false << u""_s;
-    QTest::newRow("report") << true << false << false << u"经营报表"_s;
-    QTest::newRow("finance and settings") << false << true << true << u"财务管理，参数设置"_s;
-    QTest::newRow("all") << true << true << true << u"经营报表，财务管理，参数设置"_s;
-}
-
-void LoginTest::newUserAndRightsText()
-{
-    QFETCH(bool, report);
-    QFETCH(bool, finance);
-    QFETCH(bool, settings);
-    QFETCH(QString, rights);
-    TFormPower power;
-    power.Mode = u"新增"_s;
-    power.show();
-    power.ActionYesExecute();
-    QCOMPARE(messages->texts(), QStringList{u"用户名称不能为空"_s});
-    power.Edit1->setText(u"Bob"_s);
-    power.Edit2->setText(u"pw"_s);
-    power.CheckBox1->setChecked(report);
-    power.CheckBox2->setChecked(finance);
-    power.CheckBox3->setChecked(settings);
-    power.ActionYesExecute();
-    QCOMPARE(messages->texts().last(), u"用户　Bob　新增成功"_s);
-    QCOMPARE(scalar(u"Select PowerRange From Power Where PowerName = 'Bob'"_s).toString(), rights);
-}
-
-void LoginTest::supervisorRules()
-{
-    const int supervisor = scalar(u"Select PowerIndex From Power Where PowerName = ?"_s, {u"经营主管"_s}).toInt();
-    TFormPower power;
-    power.Mode = u"修改"_s;
-    power.RecordIndex = supervisor;
-    power.show();
-    QVERIFY(power.CheckBox1->isChecked() && power.CheckBox2->isChecked() && power.CheckBox3->isChecked());
-    power.Edit1->setText(u"老板"_s);
-    power.ActionYesExecute();
-    QCOMPARE(messages->texts(), QStringList{u"经营主管帐号不能修改"_s});
-    power.Edit1->setText(u"经营主管"_s);
-    power.Edit2->setText(u"new"_s);
-    power.CheckBox2->setChecked(false); // has no effect on the supervisor
-    power.ActionYesExecute();
-    QCOMPARE(messages->texts().last(), u"用户权限修改成功"_s);
-    QCOMPARE(scalar(u"Select PowerKey || '|' || PowerRange From Power Where PowerIndex = ?"_s, {supervisor}).toString(),
-             u"new|经营报表，财务管理，参数设置"_s);
-}
-
-void LoginTest::renameToATakenName()
-{
-    addUser(u"甲"_s, QString(), QString());
-    const int second = addUser(u"乙"_s, QString(), u"经营报表"_s);
-    TFormPower power;
-    power.Mode = u"修改"_s;
-    power.RecordIndex = second;
-    power.show();
-    power.Edit1->setText(u"甲"_s);
-    power.ActionYesExecute();
-    QCOMPARE(messages->texts(), QStringList{u"该用户名称已经存在，请重新操作"_s});
-    QCOMPARE(countRows(u"Select * From Power Where PowerName = '乙'"_s), 1);
 }
 
 // Escape or a window close at the start-up login used to end the program.

@@ -5,6 +5,7 @@
 #include "Database.h"
 #include "DateText.h"
 #include "Globals.h"
+#include "Passwords.h"
 #include "Query.h"
 #include "Rows.h"
 
@@ -18,6 +19,7 @@ namespace gw::test {
 
 TestProgram::TestProgram()
 {
+    UseFastPasswordHashingForTests();
     initProgramGlobals(dir.path(), Clock::today());
     globals().CurrentUser.clear();
     globals().CurrentRights.clear();

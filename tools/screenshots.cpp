@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
@@ -47,7 +48,11 @@ void grabModal(const QString& name)
     QTimer::singleShot(300, [name] {
         if (QWidget* modal = QApplication::activeModalWidget()) {
             save(modal, name);
-            modal->close();
+            // The login window ignores a close; rejecting is what "取消" does.
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+            else
+                modal->close();
         }
     });
 }
@@ -156,6 +161,13 @@ int main(int argc, char** argv)
     setting.hide();
 
     grabModal(u"user"_s);
+    setting.powerForm->exec();
+    QSqlQuery user(gw::Database::connection());
+    user.exec(u"Select Max(PowerIndex) From Power"_s);
+    user.next();
+    grabModal(u"user-edit"_s);
+    setting.powerForm->Mode = u"修改"_s;
+    setting.powerForm->RecordIndex = user.value(0).toInt();
     setting.powerForm->exec();
     grabModal(u"parameter-entry"_s);
     setting.parameterPage->AddParameterExecute(1);

@@ -33,8 +33,8 @@ QVariant scalarIn(const QString& path, const QString& sql, const QVariantList& v
         if (db.open()) {
             QSqlQuery query(db);
             query.prepare(sql);
-            for (const QVariant& value : values)
-                query.addBindValue(value);
+            for (const QVariant& bound : values)
+                query.addBindValue(bound);
             if (query.exec() && query.next())
                 value = query.value(0);
         }

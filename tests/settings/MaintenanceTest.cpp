@@ -17,6 +17,8 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 using namespace gw;
 using namespace gw::test;
@@ -160,6 +162,7 @@ void MaintenanceTest::backupOntoTheLiveFileIsRefused_data()
     QTest::newRow("a path written differently") << u"written"_s;
     QTest::newRow("through a linked folder") << u"folder"_s;
     QTest::newRow("through a linked file") << u"file"_s;
+    QTest::newRow("a second name of the same file") << u"hard"_s;
 }
 
 // Picking the database file itself as the backup used to delete the open file
@@ -180,6 +183,10 @@ void MaintenanceTest::backupOntoTheLiveFileIsRefused()
     if (how == u"file"_s) {
         QVERIFY(QFile::link(live, BackupFolder() + u"/当前.db"_s));
         target = BackupFolder() + u"/当前.db"_s;
+    }
+    if (how == u"hard"_s) {
+        target = BackupFolder() + u"/同一文件.db"_s;
+        QCOMPARE(::link(QFile::encodeName(live).constData(), QFile::encodeName(target).constData()), 0);
     }
     const QByteArray before = contentOf(live);
     dialogs->answers = {target};

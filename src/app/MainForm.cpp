@@ -54,6 +54,10 @@ TFormMain::TFormMain(const QString& appDir, QWidget* parent) : QWidget(parent)
     FormLogin = new TFormLogin(this);
     FormSetting = new TFormSetting(this);
     connect(FormSetting, &TFormSetting::programEndRequested, this, &QWidget::close);
+    // The tiles hold the replaced database's rooms; after a restore the
+    // program ends without another tick.
+    connect(FormSetting, &TFormSetting::restoreStarted, this, [this] { TimerPaused = true; });
+    connect(FormSetting, &TFormSetting::restoreAbandoned, this, [this] { TimerPaused = false; });
     Panel2->openRoomWindow = [this](int roomIndex) {
         FormRoom->RecordIndex = roomIndex;
         return FormRoom->exec() == QDialog::Accepted || FormRoom->Changed;
@@ -194,7 +198,7 @@ void TFormMain::notYetAvailable(const QString& area)
 
 void TFormMain::Timer1Timer()
 {
-    if (!Ready)
+    if (!Ready || TimerPaused)
         return;
     Panel2->TimerTick();
 }

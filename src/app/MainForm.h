@@ -29,6 +29,8 @@ public:
 
     bool Ready = false;
     bool Closing = false;
+    // Set while a restore runs and kept after one succeeded; the tick does nothing.
+    bool TimerPaused = false;
 
     RoomDashboard* dashboard() const { return Panel2; }
     QToolButton* loginButton() const { return LoginButton; }

@@ -78,6 +78,13 @@ bool insertAll(QSqlDatabase db, QString* error)
 
 bool build(QSqlDatabase db, bool demo, QString* error)
 {
+    // Tables and rows land together: a file with tables but without its rows
+    // would open and then list and sum wrongly.
+    Transaction transaction(db);
+    if (!transaction.isActive()) {
+        *error = transaction.error();
+        return false;
+    }
     QSqlQuery query(db);
     for (const QString& statement : Schema::createStatements()) {
         if (!query.exec(statement)) {
@@ -85,7 +92,6 @@ bool build(QSqlDatabase db, bool demo, QString* error)
             return false;
         }
     }
-    Transaction transaction(db);
     if (!insertAll(db, error))
         return false;
     if (demo && !addDemoData(db, error))
@@ -97,6 +103,68 @@ bool build(QSqlDatabase db, bool demo, QString* error)
     return true;
 }
 
+// The file a new database is built in, beside the target so that the final
+// rename stays on one file system. Removed with its journal on every way out
+// but the one that renamed it into place.
+class PartialFile {
+public:
+    explicit PartialFile(const QString& target)
+        : path(target + u"."_s + QUuid::createUuid().toString(QUuid::Id128).left(12) + u".part"_s)
+    {
+    }
+    ~PartialFile()
+    {
+        if (!placed) {
+            QFile::remove(path);
+            QFile::remove(path + u"-journal"_s);
+        }
+    }
+    PartialFile(const PartialFile&) = delete;
+    PartialFile& operator=(const PartialFile&) = delete;
+
+    bool moveTo(const QString& target, QString* error)
+    {
+        // QFile::rename never replaces an existing file.
+        QFile file(path);
+        if (!file.rename(target)) {
+            *error = u"无法把新数据库改名为 %1：%2"_s.arg(target, file.errorString());
+            return false;
+        }
+        placed = true;
+        return true;
+    }
+
+    const QString path;
+
+private:
+    bool placed = false;
+};
+
+// A connection of its own to the file being built, closed and dropped on every way out.
+class BuildConnection {
+public:
+    explicit BuildConnection(const QString& path)
+        : name(u"create-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces))
+    {
+        QSqlDatabase::addDatabase(u"QSQLITE"_s, name).setDatabaseName(path);
+    }
+    ~BuildConnection()
+    {
+        {
+            QSqlDatabase db = database();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    BuildConnection(const BuildConnection&) = delete;
+    BuildConnection& operator=(const BuildConnection&) = delete;
+
+    QSqlDatabase database() const { return QSqlDatabase::database(name, false); }
+
+private:
+    const QString name;
+};
+
 } // namespace
 
 bool createDatabase(const QString& path, bool demo, QString* error)
@@ -105,22 +173,20 @@ bool createDatabase(const QString& path, bool demo, QString* error)
         *error = u"文件已经存在，不会覆盖：%1"_s.arg(path);
         return false;
     }
-    const QString connectionName = u"create-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    bool ok = false;
+    // Built under another name and renamed into place only when complete, so
+    // that an interrupted creation never leaves a file under the target's name.
+    PartialFile partial(path);
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, connectionName);
-        db.setDatabaseName(path);
+        BuildConnection connection(partial.path);
+        QSqlDatabase db = connection.database();
         if (!db.open()) {
             *error = db.lastError().text();
-        } else {
-            ok = build(db, demo, error);
-            db.close();
+            return false;
         }
+        if (!build(db, demo, error))
+            return false;
     }
-    QSqlDatabase::removeDatabase(connectionName);
-    if (!ok)
-        QFile::remove(path); // never leave a half-built database behind
-    return ok;
+    return partial.moveTo(path, error);
 }
 
 } // namespace gw

@@ -203,6 +203,16 @@ QString check(QSqlDatabase db)
     }
     if (fileVersion < 1)
         return u"该文件不是本软件的数据库（没有版本标记）"_s;
+    // Every list and sum leaves out the row with key 1 of these tables and
+    // counts real rows from key 2; without it they would be wrong. The
+    // supervisor is not among them: it is a user that may be deleted.
+    for (const char16_t* table : {u"Room", u"Bill", u"Book", u"Account", u"GetPay"}) {
+        const QString name = QString::fromUtf16(table);
+        if (!query.exec(u"Select Count(*) From %1 Where %1Index = 1"_s.arg(name)) || !query.next())
+            return u"文件已损坏，或不是数据库文件（%1）"_s.arg(query.lastError().text());
+        if (query.value(0).toInt() == 0)
+            return u"数据库不完整（数据表 %1 缺少编号为 1 的保留行），请换用备份或新建数据库"_s.arg(name);
+    }
     return {};
 }
 

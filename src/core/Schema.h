@@ -30,8 +30,9 @@ const std::vector<Table>& tables();
 // CREATE TABLE and CREATE INDEX statements for a new database.
 QStringList createStatements();
 
-// Empty when the open database has every table and column this version needs;
-// otherwise a short explanation for the operator.
+// Empty when the open database has every table and column this version needs
+// and the reserved rows with key 1; otherwise a short explanation for the
+// operator.
 QString check(QSqlDatabase db);
 
 } // namespace gw::Schema

@@ -14,7 +14,11 @@
 #include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QUuid>
+
+#include <filesystem>
+#include <system_error>
 
 using namespace Qt::StringLiterals;
 
@@ -22,22 +26,64 @@ namespace gw {
 
 namespace {
 
-// Opens the file on a connection of its own and checks it the way start-up does.
-QString checkDatabaseFile(const QString& path)
+// Empty when SQLite finds every page of the open file sound; otherwise its
+// first findings.
+QString damageFound(QSqlDatabase db)
 {
-    if (!QFileInfo(path).isFile())
-        return u"文件不存在：%1"_s.arg(path);
+    QSqlQuery query(db);
+    if (!query.exec(u"PRAGMA integrity_check"_s))
+        return query.lastError().text();
+    QStringList findings;
+    while (query.next())
+        findings << query.value(0).toString();
+    if (findings == QStringList{u"ok"_s})
+        return {};
+    return findings.mid(0, 3).join(u'\n');
+}
+
+// Opens the file on a connection of its own and checks it the way start-up
+// does, then every page: start-up reads only the table list and the reserved
+// rows, and a backup with a damaged page must not replace sound data.
+RestoreOutcome checkDatabaseFile(const QString& path, QString* error)
+{
+    if (!QFileInfo(path).isFile()) {
+        *error = u"文件不存在：%1"_s.arg(path);
+        return RestoreOutcome::NotOurs;
+    }
     const QString name = u"check-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    QString problem;
+    RestoreOutcome outcome = RestoreOutcome::Done;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
         db.setDatabaseName(path);
         db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
-        problem = db.open() ? Schema::check(db) : db.lastError().text();
+        if (!db.open()) {
+            *error = db.lastError().text();
+            outcome = RestoreOutcome::NotOurs;
+        } else if (const QString problem = Schema::check(db); !problem.isEmpty()) {
+            *error = problem;
+            outcome = RestoreOutcome::NotOurs;
+        } else if (const QString damage = damageFound(db); !damage.isEmpty()) {
+            *error = damage;
+            outcome = RestoreOutcome::Damaged;
+        }
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
-    return problem;
+    return outcome;
+}
+
+// True when `target` is the open database file itself, however the path is
+// written ("..", a linked folder or file); a second hard link to the same file
+// is caught by comparing the files themselves.
+bool isOpenDatabaseFile(const QString& target)
+{
+    const QString live = Database::connection().databaseName();
+    const QString canonical = QFileInfo(target).canonicalFilePath();
+    if (!canonical.isEmpty() && canonical == QFileInfo(live).canonicalFilePath())
+        return true;
+    std::error_code ignored;
+    return std::filesystem::equivalent(QFile::encodeName(target).toStdString(),
+                                       QFile::encodeName(live).toStdString(), ignored);
 }
 
 // Copies through a temporary file that replaces the target only when complete.
@@ -87,6 +133,12 @@ bool EnsureBackupFolder()
 
 bool BackupDatabase(const QString& target, QString* error)
 {
+    // Replacing the open file would delete it under the connection, and every
+    // later write would go nowhere.
+    if (isOpenDatabaseFile(target)) {
+        *error = u"所选文件就是正在使用的数据库文件，请另选备份位置"_s;
+        return false;
+    }
     // VACUUM INTO refuses an existing file: write beside the target, then move it over.
     const QString partial = target + u".part"_s;
     QFile::remove(partial);
@@ -106,20 +158,26 @@ bool BackupDatabase(const QString& target, QString* error)
 
 RestoreOutcome RestoreDatabase(const QString& source, QString* error)
 {
-    const QString problem = checkDatabaseFile(source);
-    if (!problem.isEmpty()) {
-        *error = problem;
-        return RestoreOutcome::NotOurs;
-    }
+    const RestoreOutcome check = checkDatabaseFile(source, error);
+    if (check != RestoreOutcome::Done)
+        return check;
     const QString current = databasePath();
-    if (!EnsureBackupFolder()
-        || !BackupDatabase(BackupFolder() + u"/恢复前备份"_s + Clock::now().toString(u"yyyyMMddHHmmss"_s) + u".db"_s,
-                           error))
+    if (!EnsureBackupFolder()) {
+        *error = u"数据库备份目录创建失败，请检查磁盘属性是否只读"_s;
         return RestoreOutcome::SafetyCopyFailed;
-
+    }
+    const QString safety =
+        BackupFolder() + u"/恢复前备份"_s + Clock::now().toString(u"yyyyMMddHHmmss"_s) + u".db"_s;
+    // SQLite's own copy is consistent but refuses a damaged file, and a damaged
+    // file is when a restore is needed most: then its bytes are kept as they are.
+    const bool copiedBySqlite = BackupDatabase(safety, error);
     Database::close();
-    const bool copied = replaceFile(source, current, error);
     QString reopenError;
+    if (!copiedBySqlite && !replaceFile(current, safety, error)) {
+        Database::open(current, &reopenError);
+        return RestoreOutcome::SafetyCopyFailed;
+    }
+    const bool copied = replaceFile(source, current, error);
     Database::open(current, &reopenError);
     if (!copied)
         return RestoreOutcome::CopyFailed;

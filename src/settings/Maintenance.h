@@ -13,14 +13,16 @@ bool EnsureBackupFolder();
 
 // A consistent copy of the open database, taken by SQLite itself while the
 // program keeps using it; an existing file of that name is replaced whole.
+// Refuses the open database file itself, under whatever path.
 bool BackupDatabase(const QString& target, QString* error);
 
-enum class RestoreOutcome { Done, NotOurs, SafetyCopyFailed, CopyFailed };
+enum class RestoreOutcome { Done, NotOurs, Damaged, SafetyCopyFailed, CopyFailed };
 
 // Puts a backup in place of the database: the chosen file must be a database
-// this version can open; a copy of the current database goes to the backup
-// folder first; the connection is closed for the replacement and opened again
-// afterwards, on the restored file or, when the copy failed, on the old one.
+// this version can open, sound on every page; a copy of the current database
+// goes to the backup folder first (byte for byte when SQLite cannot read it);
+// the connection is closed for the replacement and opened again afterwards, on
+// the restored file or, when the copy failed, on the old one.
 RestoreOutcome RestoreDatabase(const QString& source, QString* error);
 
 // "清空预订": every booking goes, booked rooms become idle. One transaction.

@@ -67,6 +67,11 @@ public:
     TFormCostReason* costReasonForm;
 
 signals:
+    // A restore begins: nothing may write into the database it replaces, not
+    // even the timer ticking while the success message is shown.
+    void restoreStarted();
+    // The restore changed nothing; the program goes on with its database.
+    void restoreAbandoned();
     // A restore succeeded: the program must end so that it starts on the restored data.
     void programEndRequested();
 

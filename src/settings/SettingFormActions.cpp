@@ -268,13 +268,20 @@ void TFormSetting::DataLoadExecute()
     if (path.isEmpty())
         return;
     QString error;
-    switch (RestoreDatabase(path, &error)) {
+    emit restoreStarted();
+    const RestoreOutcome outcome = RestoreDatabase(path, &error);
+    if (outcome != RestoreOutcome::Done)
+        emit restoreAbandoned();
+    switch (outcome) {
     case RestoreOutcome::Done:
         messages().information(u"恭喜您，数据库恢复成功，请重新启动软件"_s);
         emit programEndRequested();
         return;
     case RestoreOutcome::NotOurs:
         messages().information(u"所选文件不是本软件可以使用的数据库，没有做任何改动。\n%1"_s.arg(error));
+        return;
+    case RestoreOutcome::Damaged:
+        messages().information(u"所选备份文件已损坏，没有做任何改动。\n%1"_s.arg(error));
         return;
     case RestoreOutcome::SafetyCopyFailed:
         messages().information(u"无法先备份当前数据库，没有做任何改动。\n%1"_s.arg(error));

@@ -3,6 +3,7 @@
 #include "MainForm.h"
 #include "RoomDashboard.h"
 #include "RoomTile.h"
+#include "Schema.h"
 #include "ScriptedMessages.h"
 #include "Settings.h"
 #include "TestProgram.h"
@@ -50,6 +51,9 @@ void StartupTest::unusableFileKeepsTheWindowIdle_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("not a database") << QByteArray(8192, 'z') << u"文件已损坏，或不是数据库文件"_s;
     QTest::newRow("another program's database") << QByteArray("foreign") << u"该文件不是本软件的数据库"_s;
+    // Every table, no rows: what an interrupted creation used to leave.
+    QTest::newRow("tables without rows")
+        << QByteArray("empty") << u"数据库不完整（数据表 Room 缺少编号为 1 的保留行）"_s;
 }
 
 void StartupTest::unusableFileKeepsTheWindowIdle()
@@ -57,11 +61,15 @@ void StartupTest::unusableFileKeepsTheWindowIdle()
     QFETCH(QByteArray, content);
     QFETCH(QString, reason);
     TestProgram program;
-    if (content == "foreign") {
+    if (content == "foreign" || content == "empty") {
         QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"foreign"_s);
         db.setDatabaseName(program.databaseFile());
         QVERIFY(db.open());
-        QSqlQuery(db).exec(u"Create Table Customers (Id Integer, Name Text)"_s);
+        const QStringList statements = content == "empty"
+                                           ? Schema::createStatements()
+                                           : QStringList{u"Create Table Customers (Id Integer, Name Text)"_s};
+        for (const QString& statement : statements)
+            QVERIFY(QSqlQuery(db).exec(statement));
         db.close();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(u"foreign"_s);

@@ -7,6 +7,7 @@
 #include "TestProgram.h"
 #include "Transaction.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -27,6 +28,8 @@ private slots:
     void deletedKeysAreNeverReused();
     void openRefusesWhatIsNotOurs_data();
     void openRefusesWhatIsNotOurs();
+    void openAcceptsADatabaseWithoutTheSupervisor();
+    void interruptedCreationLeavesNoFile();
     void demoDatabaseShowsAWorkingRink();
     void transactionWithoutCommitLeavesNothing();
     void failuresShowTheCallersMessage();
@@ -109,6 +112,14 @@ void DatabaseTest::openRefusesWhatIsNotOurs_data()
     QTest::newRow("foreign sqlite") << QByteArray("foreign") << u"该文件不是本软件的数据库（缺少数据表 Room）"_s;
     QTest::newRow("missing column") << QByteArray("column") << u"该文件不是本软件的数据库（数据表 Bill 缺少字段 BillRemark）"_s;
     QTest::newRow("newer version") << QByteArray("newer") << u"该数据库由更新版本的软件创建（版本 99），本软件无法使用"_s;
+    // What an interrupted creation or a careless edit leaves: every list and sum
+    // relies on the reserved rows, so such a file is not opened at all.
+    for (const char* table : {"Room", "Bill", "Book", "Account", "GetPay"}) {
+        QTest::newRow(qPrintable(u"no reserved %1 row"_s.arg(QLatin1String(table))))
+            << (QByteArray("reserved:") + table)
+            << u"数据库不完整（数据表 %1 缺少编号为 1 的保留行），请换用备份或新建数据库"_s.arg(
+                   QLatin1String(table));
+    }
 }
 
 void DatabaseTest::openRefusesWhatIsNotOurs()
@@ -134,6 +145,11 @@ void DatabaseTest::openRefusesWhatIsNotOurs()
             QVERIFY(query.exec(u"Alter Table Bill Drop Column BillRemark"_s));
         if (kind == "newer")
             QVERIFY(query.exec(u"PRAGMA user_version = 99"_s));
+        if (kind.startsWith("reserved:")) {
+            const QString table = QString::fromLatin1(kind.mid(9));
+            QVERIFY(query.exec(u"Delete From %1 Where %1Index = 1"_s.arg(table)));
+            QCOMPARE(query.numRowsAffected(), 1);
+        }
         query.finish();
         db.close();
         db = QSqlDatabase();
@@ -143,6 +159,62 @@ void DatabaseTest::openRefusesWhatIsNotOurs()
     QVERIFY(!Database::open(path, &error));
     QVERIFY2(error.contains(reason), qPrintable(error));
     QVERIFY(!Database::isOpen());
+}
+
+void DatabaseTest::openAcceptsADatabaseWithoutTheSupervisor()
+{
+    // The supervisor is an ordinary user that may be deleted; its absence is no damage.
+    TestProgram program;
+    program.createAndOpenDatabase();
+    QCOMPARE(ExecSql(SqlText(u"Delete From Power"_s)), 1);
+    Database::close();
+    QString error;
+    QVERIFY2(Database::open(program.databaseFile(), &error), qPrintable(error));
+}
+
+namespace {
+
+struct CreationStopped {};
+
+// Stops the creation at its first look at the clock, after the tables and the
+// reserved rows were written and before the demo rink: what a kill at that
+// moment leaves on disk. Records the folder's files at that moment.
+class StoppingClock final : public ClockSource {
+public:
+    explicit StoppingClock(const QString& folder) : dir(folder) { Clock::install(this); }
+    ~StoppingClock() override { Clock::install(nullptr); }
+    QDateTime now() const override
+    {
+        filesAtStop = dir.entryList(QDir::Files | QDir::Hidden);
+        throw CreationStopped{};
+    }
+    QDir dir;
+    mutable QStringList filesAtStop;
+};
+
+} // namespace
+
+void DatabaseTest::interruptedCreationLeavesNoFile()
+{
+    TestProgram program;
+    const QString target = program.databaseFile();
+    const QString folder = QFileInfo(target).absolutePath();
+    const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    StoppingClock clock(folder);
+    QString error;
+    bool stopped = false;
+    try {
+        createDatabase(target, true, &error);
+    } catch (const CreationStopped&) {
+        stopped = true;
+    }
+    QVERIFY(stopped);
+    // Midway the new database is built beside the target, never under its name.
+    QVERIFY2(!clock.filesAtStop.contains(QFileInfo(target).fileName()),
+             qPrintable(clock.filesAtStop.join(u", "_s)));
+    QVERIFY(clock.filesAtStop.size() > before.size());
+    QVERIFY(!QFileInfo::exists(target));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), before);
 }
 
 void DatabaseTest::demoDatabaseShowsAWorkingRink()

@@ -2,6 +2,7 @@
 #include "Database.h"
 #include "DatabaseCreator.h"
 #include "Globals.h"
+#include "MainForm.h"
 #include "Maintenance.h"
 #include "Query.h"
 #include "Rows.h"
@@ -11,12 +12,70 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTest>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace gw;
 using namespace gw::test;
+
+namespace {
+
+// Runs a query on a connection of its own to the file at `path`.
+QVariant scalarIn(const QString& path, const QString& sql, const QVariantList& values = {})
+{
+    QVariant value;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"look"_s);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery query(db);
+            query.prepare(sql);
+            for (const QVariant& bound : values)
+                query.addBindValue(bound);
+            if (query.exec() && query.next())
+                value = query.value(0);
+        }
+    }
+    QSqlDatabase::removeDatabase(u"look"_s);
+    return value;
+}
+
+// Overwrites the first page of a table's rows with junk, as a failing disk
+// would; the file's table list stays readable, so it still looks like ours.
+void damageTable(const QString& path, const QString& table)
+{
+    const int pageSize = scalarIn(path, u"PRAGMA page_size"_s).toInt();
+    const int page =
+        scalarIn(path, u"Select rootpage From sqlite_master Where type = 'table' And name = ?"_s, {table})
+            .toInt();
+    QVERIFY(pageSize > 0 && page > 1);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.seek(qint64(page - 1) * pageSize));
+    QCOMPARE(file.write(QByteArray(pageSize, '\xA5')), qint64(pageSize));
+}
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void addOpenConsumption(const QString& room, int lines)
+{
+    QString error;
+    for (int i = 0; i < lines; ++i)
+        QVERIFY2(insertRow(Database::connection(), u"Cost"_s, {{u"CostRoom"_s, room}, {u"CostBill"_s, 0}},
+                           &error) > 0,
+                 qPrintable(error));
+}
+
+} // namespace
 
 // Backup, restore and the two clean-ups, through the settings window.
 class MaintenanceTest : public QObject {
@@ -25,7 +84,13 @@ private slots:
     void init();
     void cleanup();
     void backupTwiceOnOneDay();
+    void backupOntoTheLiveFileIsRefused_data();
+    void backupOntoTheLiveFileIsRefused();
     void restoreRefusesAForeignFile();
+    void restoreRefusesADamagedBackup();
+    void restoreWithADamagedCurrentDatabase();
+    void restoreStopsTheTimerForGood();
+    void refusedRestoreLeavesTheTimerRunning();
     void restoreAnsweredNoOrCancelled();
     void restorePutsTheBackupInPlace();
     void clearBookingsFreesOnlyBookedRooms();
@@ -90,6 +155,53 @@ void MaintenanceTest::backupTwiceOnOneDay()
     QSqlDatabase::removeDatabase(u"copy"_s);
 }
 
+void MaintenanceTest::backupOntoTheLiveFileIsRefused_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("the same path") << u"same"_s;
+    QTest::newRow("a path written differently") << u"written"_s;
+    QTest::newRow("through a linked folder") << u"folder"_s;
+    QTest::newRow("through a linked file") << u"file"_s;
+    QTest::newRow("a second name of the same file") << u"hard"_s;
+}
+
+// Picking the database file itself as the backup used to delete the open file
+// and report success; every later write then went nowhere.
+void MaintenanceTest::backupOntoTheLiveFileIsRefused()
+{
+    QFETCH(QString, how);
+    addRoom(u"A01"_s, u"空闲"_s);
+    QVERIFY(EnsureBackupFolder());
+    const QString live = program->databaseFile();
+    QString target = live;
+    if (how == u"written"_s)
+        target = BackupFolder() + u"/./../Glidewarden.db"_s;
+    if (how == u"folder"_s) {
+        QVERIFY(QFile::link(program->appDir(), BackupFolder() + u"/程序目录"_s));
+        target = BackupFolder() + u"/程序目录/Glidewarden.db"_s;
+    }
+    if (how == u"file"_s) {
+        QVERIFY(QFile::link(live, BackupFolder() + u"/当前.db"_s));
+        target = BackupFolder() + u"/当前.db"_s;
+    }
+    if (how == u"hard"_s) {
+        target = BackupFolder() + u"/同一文件.db"_s;
+        QCOMPARE(::link(QFile::encodeName(live).constData(), QFile::encodeName(target).constData()), 0);
+    }
+    const QByteArray before = contentOf(live);
+    dialogs->answers = {target};
+    form->DataSaveExecute();
+    QCOMPARE(messages->texts(),
+             QStringList{u"数据库备份失败，原因：所选文件就是正在使用的数据库文件，请另选备份位置"_s});
+    QCOMPARE(contentOf(live), before);
+    QVERIFY(!QFileInfo::exists(target + u".part"_s));
+    if (how == u"file"_s)
+        QVERIFY(QFileInfo(target).isSymLink());
+    // The program still writes into the file on disk.
+    addRoom(u"A02"_s, u"空闲"_s);
+    QCOMPARE(scalarIn(live, u"Select Count(*) From Room Where RoomIndex > 1"_s).toInt(), 2);
+}
+
 void MaintenanceTest::restoreRefusesAForeignFile()
 {
     addRoom(u"A01"_s, u"空闲"_s);
@@ -105,6 +217,120 @@ void MaintenanceTest::restoreRefusesAForeignFile()
              qPrintable(messages->texts().last()));
     QVERIFY(Database::isOpen());
     QCOMPARE(countRows(u"Select * From Room Where RoomName = 'A01'"_s), 1);
+}
+
+// The check of the chosen file used to read only the table list, so a backup
+// with a damaged page replaced good data.
+void MaintenanceTest::restoreRefusesADamagedBackup()
+{
+    addRoom(u"备份时的房间"_s, u"空闲"_s);
+    addOpenConsumption(u"备份时的房间"_s, 5);
+    QVERIFY(EnsureBackupFolder());
+    const QString backup = BackupFolder() + u"/锐滑晶轮20261211.db"_s;
+    QString error;
+    QVERIFY2(BackupDatabase(backup, &error), qPrintable(error));
+    damageTable(backup, u"Cost"_s);
+    addRoom(u"备份后的房间"_s, u"空闲"_s);
+    const QByteArray before = contentOf(program->databaseFile());
+
+    QSignalSpy ended(form.get(), &TFormSetting::programEndRequested);
+    messages->answer({true});
+    dialogs->answers = {backup};
+    form->DataLoadExecute();
+    QVERIFY2(messages->texts().last().startsWith(u"所选备份文件已损坏，没有做任何改动。\n"_s),
+             qPrintable(messages->texts().last()));
+    QCOMPARE(ended.count(), 0);
+    QVERIFY(Database::isOpen());
+    QCOMPARE(contentOf(program->databaseFile()), before);
+    QCOMPARE(countRows(u"Select * From Room Where RoomIndex > 1"_s), 2);
+    QCOMPARE(QDir(BackupFolder()).entryList({u"恢复前备份*"_s}, QDir::Files), QStringList());
+}
+
+// A damaged current database is when a restore is needed most; its safety
+// copy used to go through SQLite, which refused the damaged file.
+void MaintenanceTest::restoreWithADamagedCurrentDatabase()
+{
+    addRoom(u"备份时的房间"_s, u"空闲"_s);
+    QVERIFY(EnsureBackupFolder());
+    const QString backup = BackupFolder() + u"/锐滑晶轮20261211.db"_s;
+    QString error;
+    QVERIFY2(BackupDatabase(backup, &error), qPrintable(error));
+    addOpenConsumption(u"备份时的房间"_s, 5);
+    Database::close();
+    damageTable(program->databaseFile(), u"Cost"_s);
+    const QByteArray damaged = contentOf(program->databaseFile());
+    QVERIFY2(Database::open(program->databaseFile(), &error), qPrintable(error)); // damage in the rows only
+    QVERIFY(scalar(u"PRAGMA integrity_check"_s).toString() != u"ok"_s);
+
+    QSignalSpy ended(form.get(), &TFormSetting::programEndRequested);
+    messages->answer({true});
+    dialogs->answers = {backup};
+    form->DataLoadExecute();
+    QCOMPARE(messages->texts().last(), u"恭喜您，数据库恢复成功，请重新启动软件"_s);
+    QCOMPARE(ended.count(), 1);
+    QCOMPARE(countRows(u"Select * From Room Where RoomName = ?"_s, {u"备份时的房间"_s}), 1);
+    QCOMPARE(countRows(u"Select * From Cost"_s), 0);
+    // The damaged file was kept as it was, byte for byte.
+    const QStringList kept = QDir(BackupFolder()).entryList({u"恢复前备份*.db"_s}, QDir::Files);
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(contentOf(BackupFolder() + u'/' + kept.first()), damaged);
+}
+
+// The timer used to go on ticking on the tiles of the replaced database (in the
+// success box and until the program ended) and marked restored rooms overtime.
+void MaintenanceTest::restoreStopsTheTimerForGood()
+{
+    RecordingSoundPlayer ring;
+    const QDateTime now = Clock::now();
+    const int room = addRoom(u"A01"_s, u"占用"_s, u"计时收费"_s, now.addSecs(-3600), now.addSecs(5));
+    QVERIFY(EnsureBackupFolder());
+    const QString backup = BackupFolder() + u"/锐滑晶轮20261211.db"_s;
+    QString error;
+    QVERIFY2(BackupDatabase(backup, &error), qPrintable(error));
+    addRoom(u"备份后的房间"_s, u"空闲"_s);
+    Database::close();
+    TFormMain main(program->appDir());
+    main.show();
+    main.FirstShow();
+    QVERIFY(main.Ready);
+
+    messages->clear();
+    messages->answer({true});
+    dialogs->answers = {backup};
+    main.settingForm()->DataLoadExecute();
+    QCOMPARE(messages->texts().last(), u"恭喜您，数据库恢复成功，请重新启动软件"_s);
+    clock->advance(60);
+    main.Timer1Timer();
+    main.Timer1Timer();
+    QCOMPARE(scalar(u"Select RoomState From Room Where RoomIndex = ?"_s, {room}).toString(), u"占用"_s);
+    QCOMPARE(countRows(u"Select * From Room Where RoomIndex > 1"_s), 1);
+    QVERIFY(ring.played.isEmpty());
+}
+
+void MaintenanceTest::refusedRestoreLeavesTheTimerRunning()
+{
+    RecordingSoundPlayer ring;
+    const QDateTime now = Clock::now();
+    const int room = addRoom(u"A01"_s, u"占用"_s, u"计时收费"_s, now.addSecs(-3600), now.addSecs(5));
+    Database::close();
+    TFormMain main(program->appDir());
+    main.show();
+    main.FirstShow();
+    QVERIFY(main.Ready);
+
+    const QString foreign = program->appDir() + u"notes.db"_s;
+    QFile file(foreign);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not a database");
+    file.close();
+    messages->answer({true});
+    dialogs->answers = {foreign};
+    main.settingForm()->DataLoadExecute();
+    QVERIFY(messages->texts().last().startsWith(u"所选文件不是本软件可以使用的数据库"_s));
+    QVERIFY(main.isVisible());
+    clock->advance(60);
+    main.Timer1Timer();
+    QCOMPARE(scalar(u"Select RoomState From Room Where RoomIndex = ?"_s, {room}).toString(), u"超时"_s);
 }
 
 void MaintenanceTest::restoreAnsweredNoOrCancelled()

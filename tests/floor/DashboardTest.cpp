@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QSqlDatabase>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -40,6 +41,7 @@ private slots:
     void timerTurnsAVisibleRoomOvertime();
     void highlightFollowsThePointer();
     void checkoutJustBeforeTheEndWhileTheTimerTicks();
+    void readOnlyDatabaseIsReportedOnce();
 
 private:
     void startWindow();
@@ -346,6 +348,34 @@ void DashboardTest::checkoutJustBeforeTheEndWhileTheTimerTicks()
     QCOMPARE(board->tile(0)->timeText(), u"空闲"_s);
     QVERIFY(sound.played.isEmpty());
     QCOMPARE(messages->texts(), QStringList{u"您确定要埋单结帐吗？"_s});
+}
+
+// A database file that cannot be written: the operator is told once which
+// file it is, not "数据库打开失败" at every tick and after every refresh.
+void DashboardTest::readOnlyDatabaseIsReportedOnce()
+{
+    const QDateTime now(QDate::currentDate(), QTime(QTime::currentTime().hour(), 30, 0));
+    FakeClock clock(now);
+    RecordingSoundPlayer sound;
+    addRoom(u"A01"_s, u"占用"_s, u"计时收费"_s, now.addSecs(-3600), now.addSecs(-5));
+    addRoom(u"A02"_s, u"占用"_s, u"计时收费"_s, now.addSecs(-3600), now.addSecs(2));
+    startWindow();
+    Database::close();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s);
+        db.setDatabaseName(program->databaseFile());
+        db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
+        QVERIFY(db.open());
+    }
+    for (int round = 0; round < 3; ++round) {
+        for (int tick = 0; tick < 4; ++tick) {
+            clock.advance(1);
+            form->Timer1Timer();
+        }
+        board->RefreshRooms();
+    }
+    QCOMPARE(messages->texts(), QStringList{u"数据库文件无法写入："_s + program->databaseFile()});
+    QCOMPARE(scalar(u"Select Count(*) From Room Where RoomState = '占用'"_s).toInt(), 2);
 }
 
 QTEST_MAIN(DashboardTest)

@@ -62,6 +62,7 @@ TFormMain::TFormMain(const QString& appDir, QWidget* parent) : QWidget(parent)
         FormRoom->RecordIndex = roomIndex;
         return FormRoom->exec() == QDialog::Accepted || FormRoom->Changed;
     };
+    connect(FormRoom, &TFormRoom::checkedOut, Panel2, &RoomDashboard::RefreshRooms);
     Panel2->openNewRoomWindow = [this] {
         FormRoom2->Mode = u"新增"_s;
         return FormRoom2->exec() == QDialog::Accepted;

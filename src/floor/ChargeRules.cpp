@@ -53,6 +53,12 @@ PlannedPeriod DefaultPeriod(const QDateTime& now)
     return {begin, QDateTime(endDate, endTime)};
 }
 
+PlannedPeriod RunningPeriod(const QDateTime& storedBegin, const QDateTime& storedEnd, const QDateTime& now)
+{
+    const PlannedPeriod fresh = DefaultPeriod(now);
+    return {storedBegin.isValid() ? storedBegin : fresh.begin, storedEnd.isValid() ? storedEnd : fresh.end};
+}
+
 QDateTime AddToEnd(const QDateTime& begin, const QDateTime& end, int minutes)
 {
     return QDateTime(end.date(), begin.time().addSecs(minutes * 60));

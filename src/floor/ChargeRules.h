@@ -33,6 +33,10 @@ struct PlannedPeriod {
 };
 PlannedPeriod DefaultPeriod(const QDateTime& now);
 
+// The times a running task shows: the stored ones; a begin or end that is
+// missing or unreadable (invalid here) becomes what a new task starts with.
+PlannedPeriod RunningPeriod(const QDateTime& storedBegin, const QDateTime& storedEnd, const QDateTime& now);
+
 // The time-add menu: the end clock time becomes the begin clock time plus the
 // amount, modulo 24 hours; the end date is never changed.
 QDateTime AddToEnd(const QDateTime& begin, const QDateTime& end, int minutes);

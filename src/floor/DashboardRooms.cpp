@@ -9,6 +9,24 @@ using namespace Qt::StringLiterals;
 
 namespace gw {
 
+namespace {
+
+const QString tileColumns = u"Select RoomIndex, RoomName, RoomState, RoomType, RoomBeginTime, RoomEndTime "_s;
+
+RoomTileRow tileRow(const QSqlQuery& query)
+{
+    RoomTileRow row;
+    row.index = query.value(0).toInt();
+    row.name = query.value(1).toString();
+    row.state = query.value(2).toString();
+    row.type = query.value(3).toString();
+    row.begin = fromDbValue(query.value(4));
+    row.end = fromDbValue(query.value(5));
+    return row;
+}
+
+} // namespace
+
 SqlText roomFilterFragment(const QString& filterText)
 {
     const std::pair<const char16_t*, const char16_t*> filters[] = {
@@ -48,22 +66,50 @@ bool loadRoomPage(const QString& filterText, const QString& sortText, int page, 
     result->hasPrior = result->matching > 0 && page > 0;
     result->rooms.clear();
 
-    const SqlText pageSql = SqlText(u"Select RoomIndex, RoomName, RoomState, RoomType, RoomBeginTime, RoomEndTime "
-                                    u"From Room Where (RoomIndex > 1)"_s)
-                            + filter + SqlText(roomOrderFragment(sortText) + u" Limit ? Offset ?"_s, {pageSize, page * pageSize});
+    const SqlText pageSql = SqlText(tileColumns + u"From Room Where (RoomIndex > 1)"_s) + filter
+                            + SqlText(roomOrderFragment(sortText) + u" Limit ? Offset ?"_s, {pageSize, page * pageSize});
     if (!runQuery(query, pageSql, error))
         return false;
-    while (query.next()) {
-        RoomTileRow row;
-        row.index = query.value(0).toInt();
-        row.name = query.value(1).toString();
-        row.state = query.value(2).toString();
-        row.type = query.value(3).toString();
-        row.begin = fromDbValue(query.value(4));
-        row.end = fromDbValue(query.value(5));
-        result->rooms.append(row);
-    }
+    while (query.next())
+        result->rooms.append(tileRow(query));
     return true;
+}
+
+bool loadTileRoom(int roomIndex, std::optional<RoomTileRow>* room, QString* error)
+{
+    room->reset();
+    QSqlQuery query(Database::connection());
+    query.setForwardOnly(true);
+    if (!runQuery(query, SqlText(tileColumns + u"From Room Where RoomIndex = ?"_s, {roomIndex}), error))
+        return false;
+    if (query.next())
+        *room = tileRow(query);
+    return true;
+}
+
+TileChange fillTile(int tileIndex, TileData& tile, const RoomTileRow& row)
+{
+    TileChange change;
+    change.tile = tileIndex;
+    change.visible = true;
+    change.name = row.name;
+    change.picture = pictureForState(row.state);
+    tile.visible = true;
+    tile.roomIndex = row.index;
+    tile.state = row.state;
+    tile.type = row.type;
+    if (row.state == room::Occupied || row.state == room::Overtime) {
+        // The timer replaces the state text with the time at its next tick.
+        change.timeText = row.state;
+        tile.begin = row.begin;
+        tile.end = row.end;
+    } else {
+        change.caption = u"状态："_s;
+        change.timeText = QString::fromUtf16(room::Idle);
+        change.progress = 0;
+        tile.ringArmed = true;
+    }
+    return change;
 }
 
 bool countRooms(RoomCounts* counts, QString* error)

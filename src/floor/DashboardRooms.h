@@ -1,10 +1,13 @@
 #pragma once
 
 #include "SqlText.h"
+#include "TileData.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 namespace gw {
 
@@ -45,5 +48,11 @@ QString roomOrderFragment(const QString& sortText);
 bool loadRoomPage(const QString& filterText, const QString& sortText, int page, int pageSize,
                   RoomPageResult* result, QString* error);
 bool countRooms(RoomCounts* counts, QString* error);
+
+// One room as its tile shows it; `room` stays empty when no row has the key.
+bool loadTileRoom(int roomIndex, std::optional<RoomTileRow>* room, QString* error);
+
+// Fills a tile with a room as a refresh does: the tile's data, and what it shows.
+TileChange fillTile(int tileIndex, TileData& tile, const RoomTileRow& row);
 
 } // namespace gw

@@ -141,29 +141,10 @@ void RoomDashboard::RefreshRooms()
         NextRoomPage->setEnabled(page.hasNext);
         PriorRoomPage->setEnabled(page.hasPrior);
         for (int i = 0; i < pageSize; ++i) {
-            RoomTile* tile = tiles[i];
-            TileData& tileData = tile->data;
-            if (i >= page.rooms.size()) {
-                tile->hide();
-                continue;
-            }
-            const RoomTileRow& row = page.rooms[i];
-            tileData.roomIndex = row.index;
-            tileData.state = row.state;
-            tileData.type = row.type;
-            tile->setName(row.name);
-            tile->setPicture(pictureForState(row.state));
-            if (row.state == room::Occupied || row.state == room::Overtime) {
-                tile->setTimeText(row.state);
-                tileData.begin = row.begin;
-                tileData.end = row.end;
-            } else {
-                tile->setCaption(u"状态："_s);
-                tile->setTimeText(QString::fromUtf16(room::Idle));
-                tile->setProgress(0);
-                tileData.ringArmed = true;
-            }
-            tile->show();
+            if (i < page.rooms.size())
+                applyChange(fillTile(i, tiles[i]->data, page.rooms[i]));
+            else
+                tiles[i]->hide();
         }
     }
     fillCounters();
@@ -222,21 +203,29 @@ void RoomDashboard::TimerTick()
         tileData.append(tile->data);
         tileData.back().visible = !tile->isHidden();
     }
-    const QList<TileChange> changes = RunTimerTick(tileData, Clock::now());
+    const QList<TileChange> changes = RunTimerTick(tileData, Clock::now(), timerMemory);
     for (int i = 0; i < TileCount; ++i)
         tiles[i]->data = tileData[i];
     ticking = false;
-    for (const TileChange& change : changes) {
-        RoomTile* tile = tiles[change.tile];
-        if (change.caption)
-            tile->setCaption(*change.caption);
-        if (change.timeText)
-            tile->setTimeText(*change.timeText);
-        if (change.progress)
-            tile->setProgress(*change.progress);
-        if (change.picture)
-            tile->setPicture(*change.picture);
-    }
+    for (const TileChange& change : changes)
+        applyChange(change);
+}
+
+void RoomDashboard::applyChange(const TileChange& change)
+{
+    RoomTile* tile = tiles[change.tile];
+    if (change.name)
+        tile->setName(*change.name);
+    if (change.caption)
+        tile->setCaption(*change.caption);
+    if (change.timeText)
+        tile->setTimeText(*change.timeText);
+    if (change.progress)
+        tile->setProgress(*change.progress);
+    if (change.picture)
+        tile->setPicture(*change.picture);
+    if (change.visible)
+        tile->setVisible(*change.visible);
 }
 
 } // namespace gw

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RoomTimer.h"
+
 #include <QWidget>
 
 #include <array>
@@ -57,9 +59,11 @@ protected:
 private:
     void fillCounters();
     void clearHighlights();
+    void applyChange(const TileChange& change);
 
     bool built = false;
     bool ticking = false;
+    TimerMemory timerMemory;
     int RoomPage = 0;
     std::array<RoomTile*, TileCount> tiles{};
 

@@ -273,8 +273,11 @@ void TFormRoom::FormShow()
     Changed = false;
     std::optional<RoomRecord> room;
     QString error;
-    if (!LoadRoom(RecordIndex, &room, &error))
+    if (!LoadRoom(RecordIndex, &room, &error)) {
         messages().information(u"数据库打开失败"_s);
+        closeAfterFailedRead();
+        return;
+    }
     if (room) {
         GroupBox1->setTitle(u"当前状态："_s + room->state);
         const bool running = room->state == room::Occupied || room->state == room::Overtime;
@@ -296,16 +299,25 @@ void TFormRoom::FormShow()
             SpeedButton2->show();
             SpeedButton3->show();
             Edit1->setText(room->user);
-            BeginPickers->setValue(room->begin);
-            EndPickers->setValue(room->end);
+            const PlannedPeriod period = RunningPeriod(room->begin, room->end, Clock::now());
+            BeginPickers->setValue(period.begin);
+            EndPickers->setValue(period.end);
             Memo1->setPlainText(room->note);
         }
     }
     PageControl1->setCurrentIndex(0);
     Edit1->setFocus();
     UpdateCharges();
-    LoadBookings();
-    LoadCosts();
+    if (!LoadBookings() || !LoadCosts())
+        closeAfterFailedRead();
+}
+
+// The controls still hold the room shown before; the pages would list and
+// write against its name. The failure has been said once; the window closes.
+void TFormRoom::closeAfterFailedRead()
+{
+    // Queued: exec() has not entered its loop yet while the window is being shown.
+    QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
 }
 
 void TFormRoom::UpdateCharges()
@@ -334,13 +346,13 @@ void TFormRoom::TimeAddChosen(int minutes)
     UpdateCharges();
 }
 
-void TFormRoom::LoadCosts()
+bool TFormRoom::LoadCosts()
 {
     QList<CostRecord> costs;
     QString error;
     if (!LoadOpenCosts(RoomName->text(), &costs, &error)) {
         messages().information(u"数据库打开失败"_s);
-        return;
+        return false;
     }
     QList<QVariantMap> rows;
     for (const CostRecord& c : costs)
@@ -358,19 +370,20 @@ void TFormRoom::LoadCosts()
     const std::optional<double> total = OpenCostTotal(RoomName->text(), &error);
     if (!total) {
         messages().information(u"数据库打开失败"_s);
-        return;
+        return false;
     }
     Edit3->setText(MoneyText(*total));
     updateTotal();
+    return true;
 }
 
-void TFormRoom::LoadBookings()
+bool TFormRoom::LoadBookings()
 {
     QList<BookingRecord> bookings;
     QString error;
     if (!LoadBookingsOf(RoomName->text(), &bookings, &error)) {
         messages().information(u"数据库打开失败"_s);
-        return;
+        return false;
     }
     QList<QVariantMap> rows;
     for (const BookingRecord& b : bookings)
@@ -380,6 +393,7 @@ void TFormRoom::LoadBookings()
                      {u"BookEndTime"_s, b.end},
                      {u"BookUseTime"_s, b.useTime}});
     DBGridEh1->setRows(rows);
+    return true;
 }
 
 void TFormRoom::ActionBeginExecute()
@@ -448,6 +462,8 @@ void TFormRoom::ActionBillExecute()
         messages().information(u"结帐失败，没有写入任何数据：%1"_s.arg(result.error));
         return;
     }
+    // The timer goes on ticking during the preview, on what the tiles last read.
+    emit checkedOut();
     // The bill is stored; the ticket shows it with the entries just billed.
     if (readSetting(Setting::TicketPrint) == option::PrintTicket) {
         ReportData ticket;

@@ -29,8 +29,9 @@ public:
     bool Changed = false;
 
     void UpdateCharges();
-    void LoadCosts();
-    void LoadBookings();
+    // Each shows "数据库打开失败" and returns false when a read fails.
+    bool LoadCosts();
+    bool LoadBookings();
 
     void ActionBeginExecute();
     void ActionBillExecute();
@@ -68,12 +69,19 @@ public:
     TFormBook* bookForm;
     TFormRoom2* roomForm2;
 
+signals:
+    // The room was checked out. Sent before the ticket preview, which waits for
+    // the operator while the timer ticks on: whoever shows the room's state
+    // refreshes it now rather than after the window closes.
+    void checkedOut();
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormShow();
+    void closeAfterFailedRead();
     QWidget* buildTaskPage();
     QWidget* buildCostPage();
     QWidget* buildBookPage();

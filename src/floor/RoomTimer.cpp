@@ -1,10 +1,15 @@
 #include "RoomTimer.h"
 
+#include "DashboardRooms.h"
 #include "Database.h"
+#include "DateText.h"
 #include "Messages.h"
 #include "Query.h"
 #include "Settings.h"
 #include "SoundPlayer.h"
+
+#include <QDir>
+#include <QSqlError>
 
 #include <cmath>
 
@@ -24,17 +29,62 @@ QString twoDigits(qint64 value)
     return QString::number(value).rightJustified(2, u'0');
 }
 
-enum class WriteResult { Written, NoRow, Failed };
+enum class WriteResult { Written, NotRunning, ReadOnly, Failed };
 
-WriteResult markOvertime(int roomIndex)
+// SQLite answers a write to a file it could open only for reading with
+// SQLITE_READONLY, and one whose journal it cannot create beside the file
+// with SQLITE_CANTOPEN; the low byte holds the primary code.
+bool cannotWriteFile(const QSqlError& error)
+{
+    bool numeric = false;
+    const int code = error.nativeErrorCode().toInt(&numeric) & 0xff;
+    return numeric && (code == 8 || code == 14);
+}
+
+WriteResult failure(const QSqlQuery& query)
+{
+    return cannotWriteFile(query.lastError()) ? WriteResult::ReadOnly : WriteResult::Failed;
+}
+
+// The room turns "超时" only while it still runs the task the tile holds. The
+// stored end is compared to the second, as stored, and then bound as read, so
+// that the update matches whatever text form the end was written in.
+WriteResult markOvertime(const TileData& tile)
 {
     QSqlQuery query(Database::connection());
+    query.setForwardOnly(true);
     QString error;
-    if (!runQuery(query, SqlText(u"Update Room Set RoomState = ? Where RoomIndex = ?"_s,
-                                 {QString::fromUtf16(room::Overtime), roomIndex}),
+    if (!runQuery(query, SqlText(u"Select RoomState, RoomEndTime From Room Where RoomIndex = ?"_s, {tile.roomIndex}),
                   &error))
-        return WriteResult::Failed;
-    return query.numRowsAffected() > 0 ? WriteResult::Written : WriteResult::NoRow;
+        return failure(query);
+    if (!query.next() || query.value(0).toString() != room::Occupied || !tile.end.isValid()
+        || toDbText(fromDbValue(query.value(1))) != toDbText(tile.end))
+        return WriteResult::NotRunning;
+    const QVariant storedEnd = query.value(1);
+    if (!runQuery(query,
+                  SqlText(u"Update Room Set RoomState = ? Where RoomIndex = ? And RoomState = ? And RoomEndTime = ?"_s,
+                          {QString::fromUtf16(room::Overtime), tile.roomIndex, QString::fromUtf16(room::Occupied),
+                           storedEnd}),
+                  &error))
+        return failure(query);
+    return query.numRowsAffected() > 0 ? WriteResult::Written : WriteResult::NotRunning;
+}
+
+// The tile shows the room as stored; a deleted room's tile is hidden until the next refresh.
+bool reloadTile(int tileIndex, TileData& tile, TileChange* change)
+{
+    std::optional<RoomTileRow> row;
+    QString error;
+    if (!loadTileRoom(tile.roomIndex, &row, &error))
+        return false;
+    if (row) {
+        *change = fillTile(tileIndex, tile, *row);
+    } else {
+        tile.visible = false;
+        change->tile = tileIndex;
+        change->visible = false;
+    }
+    return true;
 }
 
 } // namespace
@@ -44,7 +94,7 @@ QString FormatCountdown(qint64 seconds)
     return twoDigits(seconds / 3600) + u':' + twoDigits(seconds % 3600 / 60) + u':' + twoDigits(seconds % 60);
 }
 
-QList<TileChange> RunTimerTick(QList<TileData>& tiles, const QDateTime& now)
+QList<TileChange> RunTimerTick(QList<TileData>& tiles, const QDateTime& now, TimerMemory& memory)
 {
     QList<TileChange> changes;
     for (int i = 0; i < tiles.size(); ++i) {
@@ -61,15 +111,29 @@ QList<TileChange> RunTimerTick(QList<TileData>& tiles, const QDateTime& now)
             if (seconds < 0) {
                 text = u"+ "_s;
                 if (tile.state == room::Occupied) {
+                    const WriteResult written = markOvertime(tile);
+                    if (written == WriteResult::NotRunning) {
+                        TileChange reload;
+                        if (!reloadTile(i, tile, &reload)) {
+                            messages().information(u"数据库打开失败"_s);
+                            return changes;
+                        }
+                        changes.append(reload);
+                        continue;
+                    }
                     tile.state = QString::fromUtf16(room::Overtime);
-                    const WriteResult written = markOvertime(tile.roomIndex);
                     if (written == WriteResult::Failed) {
                         changes.append(change);
                         messages().information(u"数据库打开失败"_s);
                         return changes;
                     }
-                    if (written == WriteResult::Written)
-                        change.picture = TilePicture::Overtime;
+                    // The room is overdue whether or not the file takes the state: it shows red and rings.
+                    change.picture = TilePicture::Overtime;
+                    if (written == WriteResult::ReadOnly && !memory.readOnlyReported) {
+                        memory.readOnlyReported = true;
+                        messages().information(u"数据库文件无法写入："_s
+                                                + QDir::toNativeSeparators(Database::connection().databaseName()));
+                    }
                 }
                 if (tile.ringArmed) {
                     tile.ringArmed = false;

@@ -1,29 +1,28 @@
 #pragma once
 
-#include "RoomStates.h"
 #include "TileData.h"
 
 #include <QList>
-#include <optional>
 
 namespace gw {
-
-// What one tick changes on one tile; unset parts stay as they are.
-struct TileChange {
-    int tile = 0;
-    std::optional<QString> caption; // the second caption label
-    std::optional<QString> timeText;
-    std::optional<int> progress; // 0..100
-    std::optional<TilePicture> picture;
-};
 
 // "hh:mm:ss" of a number of seconds; hours keep all their digits.
 QString FormatCountdown(qint64 seconds);
 
+// What the timer keeps from one tick to the next besides the tiles.
+struct TimerMemory {
+    bool readOnlyReported = false; // the database file was found not writable, and said so
+};
+
 // The one-second tick over the dashboard's tiles: countdown texts, progress,
 // the write of "超时" when a timed room's planned end has passed, and the ring.
 // Reads RingFile and RingMode from the options at the moment it needs them.
-// When the overtime write fails it shows "数据库打开失败" and ends the tick.
-QList<TileChange> RunTimerTick(QList<TileData>& tiles, const QDateTime& now);
+//
+// The write changes the room only while it still runs the task the tile was
+// filled with (occupied, with the tile's planned end): a room checked out or
+// adjusted behind the tile is reloaded onto it instead, without red or ring.
+// When the write fails it shows "数据库打开失败" and ends the tick; a database
+// file that cannot be written is said once, with its path, and the tick goes on.
+QList<TileChange> RunTimerTick(QList<TileData>& tiles, const QDateTime& now, TimerMemory& memory);
 
 } // namespace gw

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "RoomStates.h"
+
 #include <QDateTime>
 #include <QString>
+
+#include <optional>
 
 namespace gw {
 
@@ -16,6 +20,17 @@ struct TileData {
     QDateTime end;
     bool ringArmed = true; // the next overtime tick of this tile rings
     int ringCountdown = 0; // ticks until the ring picture gives way to red
+};
+
+// What a refresh or a tick changes on one tile; unset parts stay as they are.
+struct TileChange {
+    int tile = 0;
+    std::optional<bool> visible;
+    std::optional<QString> name;
+    std::optional<QString> caption; // the second caption label
+    std::optional<QString> timeText;
+    std::optional<int> progress; // 0..100
+    std::optional<TilePicture> picture;
 };
 
 } // namespace gw

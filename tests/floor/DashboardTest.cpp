@@ -1,7 +1,9 @@
 #include "Database.h"
 #include "Globals.h"
 #include "MainForm.h"
+#include "ModalHelper.h"
 #include "RoomDashboard.h"
+#include "RoomForm.h"
 #include "RoomTile.h"
 #include "ScriptedMessages.h"
 #include "Settings.h"
@@ -13,6 +15,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QSqlDatabase>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -37,6 +40,8 @@ private slots:
     void resizeSwitchesLayout();
     void timerTurnsAVisibleRoomOvertime();
     void highlightFollowsThePointer();
+    void checkoutJustBeforeTheEndWhileTheTimerTicks();
+    void readOnlyDatabaseIsReportedOnce();
 
 private:
     void startWindow();
@@ -282,6 +287,95 @@ void DashboardTest::highlightFollowsThePointer()
                      Qt::NoModifier);
     QApplication::sendEvent(board, &away);
     QVERIFY(!board->tile(0)->isHighlighted());
+}
+
+namespace {
+
+// The ticket preview waits for the operator; meanwhile the one-second timer goes on.
+class TickingPreview final : public PreviewService {
+public:
+    TickingPreview(TFormMain* mainForm, FakeClock* fakeClock) : form(mainForm), clock(fakeClock)
+    {
+        installPreviewService(this);
+    }
+    ~TickingPreview() override { installPreviewService(nullptr); }
+    void preview(const QString&, const PaperSize&, const QString&) override
+    {
+        ++shown;
+        tileTextAtPreview = form->dashboard()->tile(0)->timeText();
+        for (int tick = 0; tick < 20; ++tick) {
+            clock->advance(1);
+            form->Timer1Timer();
+        }
+    }
+    int shown = 0;
+    QString tileTextAtPreview;
+
+private:
+    TFormMain* form;
+    FakeClock* clock;
+};
+
+} // namespace
+
+// Checking a room out ten seconds before its planned end while the ticket
+// preview is open: the old end passes during the preview, and the tile still
+// held the task. The room must stay checked out, with one bill.
+void DashboardTest::checkoutJustBeforeTheEndWhileTheTimerTicks()
+{
+    const QDateTime now(QDate::currentDate(), QTime(QTime::currentTime().hour(), 30, 0));
+    FakeClock clock(now);
+    RecordingSoundPlayer sound;
+    const int room = addRoom(u"A01"_s, u"占用"_s, u"计时收费"_s, now.addSecs(-3600), now.addSecs(10));
+    startWindow();
+    form->Timer1Timer();
+    QCOMPARE(board->tile(0)->timeText(), u"00:00:10"_s);
+    TickingPreview preview(form.get(), &clock);
+
+    messages->answer({true});
+    whenModal<TFormRoom>([](TFormRoom* roomWindow) { roomWindow->ActionBillExecute(); });
+    board->OpenRoomTile(0);
+    QCOMPARE(preview.shown, 1);
+    QCOMPARE(preview.tileTextAtPreview, u"空闲"_s); // refreshed before the preview opened
+
+    for (int tick = 0; tick < 5; ++tick) {
+        clock.advance(1);
+        form->Timer1Timer();
+    }
+    QCOMPARE(scalar(u"Select RoomState From Room Where RoomIndex = ?"_s, {room}).toString(), u"空闲"_s);
+    QCOMPARE(countRows(u"Select * From Bill Where BillIndex > 1"_s), 1);
+    QCOMPARE(countRows(u"Select * From MoneyTable"_s), 1);
+    QCOMPARE(board->tile(0)->timeText(), u"空闲"_s);
+    QVERIFY(sound.played.isEmpty());
+    QCOMPARE(messages->texts(), QStringList{u"您确定要埋单结帐吗？"_s});
+}
+
+// A database file that cannot be written: the operator is told once which
+// file it is, not "数据库打开失败" at every tick and after every refresh.
+void DashboardTest::readOnlyDatabaseIsReportedOnce()
+{
+    const QDateTime now(QDate::currentDate(), QTime(QTime::currentTime().hour(), 30, 0));
+    FakeClock clock(now);
+    RecordingSoundPlayer sound;
+    addRoom(u"A01"_s, u"占用"_s, u"计时收费"_s, now.addSecs(-3600), now.addSecs(-5));
+    addRoom(u"A02"_s, u"占用"_s, u"计时收费"_s, now.addSecs(-3600), now.addSecs(2));
+    startWindow();
+    Database::close();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s);
+        db.setDatabaseName(program->databaseFile());
+        db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
+        QVERIFY(db.open());
+    }
+    for (int round = 0; round < 3; ++round) {
+        for (int tick = 0; tick < 4; ++tick) {
+            clock.advance(1);
+            form->Timer1Timer();
+        }
+        board->RefreshRooms();
+    }
+    QCOMPARE(messages->texts(), QStringList{u"数据库文件无法写入："_s + program->databaseFile()});
+    QCOMPARE(scalar(u"Select Count(*) From Room Where RoomState = '占用'"_s).toInt(), 2);
 }
 
 QTEST_MAIN(DashboardTest)

@@ -5,6 +5,7 @@
 #include "CostEntries.h"
 #include "CostForm.h"
 #include "DataGrid.h"
+#include "Database.h"
 #include "DateTimePickers.h"
 #include "ModalHelper.h"
 #include "RoomForm.h"
@@ -43,6 +44,9 @@ private slots:
     void consumptionFooters();
     void bookingFromTheRoomWindow();
     void roomInformationPage();
+    void missingStoredTimesShowTheRoomsOwnValues_data();
+    void missingStoredTimesShowTheRoomsOwnValues();
+    void failedRoomReadStopsTheWindow();
 
 private:
     void showRoom(int room);
@@ -320,6 +324,64 @@ void RoomFormTest::roomInformationPage()
     form->RoomEditExecute();
     QCOMPARE(form->result(), int(QDialog::Accepted));
     QCOMPARE(countRows(u"Select * From Room Where RoomIndex > 1"_s), 0);
+}
+
+void RoomFormTest::missingStoredTimesShowTheRoomsOwnValues_data()
+{
+    QTest::addColumn<QVariant>("storedBegin");
+    QTest::addColumn<QVariant>("storedEnd");
+    QTest::addColumn<QDateTime>("shownBegin");
+    QTest::addColumn<QDateTime>("shownEnd");
+    QTest::addColumn<QString>("charge");
+    const QDateTime now(QDate(2026, 12, 11), QTime(10, 0));
+    const QVariant null;
+    QTest::newRow("both NULL") << null << null << now << now.addSecs(3600) << u"20.00"_s;
+    QTest::newRow("both unreadable") << QVariant(u"昨天下午"_s) << QVariant(u"2026-13-45 99:00:00"_s) << now
+                                     << now.addSecs(3600) << u"20.00"_s;
+    QTest::newRow("begin NULL") << null << QVariant(u"2026-12-11 13:00:00"_s) << now
+                                << QDateTime(QDate(2026, 12, 11), QTime(13, 0)) << u"60.00"_s;
+    QTest::newRow("end unreadable") << QVariant(u"2026-12-11 07:30:00"_s) << QVariant(u"--"_s)
+                                    << QDateTime(QDate(2026, 12, 11), QTime(7, 30)) << now.addSecs(3600)
+                                    << u"80.00"_s;
+}
+
+// The window is reused for every room: a running room whose stored times are
+// missing must not show, and bill, the times of the room shown before it.
+void RoomFormTest::missingStoredTimesShowTheRoomsOwnValues()
+{
+    QFETCH(QVariant, storedBegin);
+    QFETCH(QVariant, storedEnd);
+    QFETCH(QDateTime, shownBegin);
+    QFETCH(QDateTime, shownEnd);
+    QFETCH(QString, charge);
+    const int before = addRoom(u"A01"_s, u"占用"_s, u"计时收费"_s, QDateTime(QDate(2026, 12, 9), QTime(8, 0)),
+                               QDateTime(QDate(2026, 12, 9), QTime(18, 0)));
+    const int room = addRoom(u"A02"_s, u"占用"_s);
+    ExecSql(SqlText(u"Update Room Set RoomBeginTime = ?, RoomEndTime = ? Where RoomIndex = ?"_s,
+                    {storedBegin, storedEnd, room}));
+    showRoom(before);
+    QCOMPARE(form->Edit2->text(), u"200.00"_s);
+    showRoom(room);
+    QCOMPARE(form->BeginPickers->value(), shownBegin);
+    QCOMPARE(form->EndPickers->value(), shownEnd);
+    QCOMPARE(form->Edit2->text(), charge);
+
+    messages->answer({true});
+    form->ActionBillExecute();
+    QCOMPARE(scalar(u"Select BillRoomCost From Bill Where BillIndex > 1"_s).toDouble(), charge.toDouble());
+}
+
+// A failed read of the room is said once; the window does not go on to the
+// bookings and the consumption with another room's name, nor stay open on it.
+void RoomFormTest::failedRoomReadStopsTheWindow()
+{
+    const int room = addRoom(u"A01"_s, u"空闲"_s);
+    showRoom(room);
+    QVERIFY(messages->shown.isEmpty());
+    Database::close();
+    showRoom(room);
+    QCOMPARE(messages->texts(), QStringList{u"数据库打开失败"_s});
+    QTRY_VERIFY(!form->isVisible());
 }
 
 QTEST_MAIN(RoomFormTest)

@@ -5,6 +5,7 @@
 #include "Settings.h"
 #include "TestProgram.h"
 
+#include <QSqlDatabase>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -16,6 +17,7 @@ using namespace gw::test;
 class RoomTimerTest : public QObject {
     Q_OBJECT
 private slots:
+    void init() { memory = {}; }
     void formatCountdown_data();
     void formatCountdown();
     void timeTextAroundThePlannedEnd_data();
@@ -25,10 +27,14 @@ private slots:
     void hourlyModeRingsAgainJustAfterEachFullHour();
     void perUseAndHiddenTilesAreLeftAlone();
     void failedWriteShowsMessageAndEndsTheTick();
+    void overtimeIsWrittenOnlyOverTheTilesTask_data();
+    void overtimeIsWrittenOnlyOverTheTilesTask();
+    void readOnlyDatabaseIsReportedOnce();
 
 private:
     TileData timedTile(int roomIndex, const QDateTime& begin, const QDateTime& end, const QString& state = u"占用"_s);
     QString roomState(int roomIndex);
+    TimerMemory memory;
 };
 
 TileData RoomTimerTest::timedTile(int roomIndex, const QDateTime& begin, const QDateTime& end, const QString& state)
@@ -92,7 +98,7 @@ void RoomTimerTest::timeTextAroundThePlannedEnd()
     const int room = addRoom(u"A01"_s, u"占用"_s, u"计时收费"_s, now.addSecs(-3600), end);
     QList<TileData> tiles{timedTile(room, now.addSecs(-3600), end)};
 
-    const QList<TileChange> changes = RunTimerTick(tiles, now);
+    const QList<TileChange> changes = RunTimerTick(tiles, now, memory);
     QCOMPARE(changes.size(), 1);
     QCOMPARE(changes[0].caption.value_or(QString()), u"剩余："_s);
     QCOMPARE(changes[0].timeText.value_or(QString()), text);
@@ -109,7 +115,7 @@ void RoomTimerTest::progressIsTheUsedShareTruncated()
                           // Begin still ahead: the share is negative and shows as an empty bar.
                           timedTile(3, now.addSecs(600), now.addSecs(4200)),
                           timedTile(4, now.addSecs(-3600), now.addSecs(600), u"超时"_s)};
-    const QList<TileChange> changes = RunTimerTick(tiles, now);
+    const QList<TileChange> changes = RunTimerTick(tiles, now, memory);
     QCOMPARE(changes.size(), 3);
     QCOMPARE(changes[0].progress.value_or(-1), 29);
     QCOMPARE(changes[1].progress.value_or(-1), 0);
@@ -131,7 +137,7 @@ void RoomTimerTest::overtimeIsWrittenOnceAndRingsOnce()
     // From 14:59:59 across the full hour to 15:00:05, in the default "一次响铃" mode.
     for (int tick = 1; tick <= 7; ++tick) {
         clock.advance(1);
-        const QList<TileChange> changes = RunTimerTick(tiles, Clock::now());
+        const QList<TileChange> changes = RunTimerTick(tiles, Clock::now(), memory);
         pictures.append(changes.value(0).picture);
     }
     QCOMPARE(roomState(room), u"超时"_s);
@@ -146,7 +152,7 @@ void RoomTimerTest::overtimeIsWrittenOnceAndRingsOnce()
 
     // The tile is armed again by a refresh that fills it with an idle room; then it rings again.
     tiles[0].ringArmed = true;
-    RunTimerTick(tiles, Clock::now());
+    RunTimerTick(tiles, Clock::now(), memory);
     QCOMPARE(sound.played.size(), 2);
 }
 
@@ -165,7 +171,7 @@ void RoomTimerTest::hourlyModeRingsAgainJustAfterEachFullHour()
     QStringList ringTimes;
     for (int tick = 0; tick < 8; ++tick) {
         const int before = sound.played.size();
-        RunTimerTick(tiles, Clock::now());
+        RunTimerTick(tiles, Clock::now(), memory);
         if (sound.played.size() > before)
             ringTimes << Clock::now().toString(u"hh:mm:ss"_s);
         clock.advance(1);
@@ -178,7 +184,7 @@ void RoomTimerTest::hourlyModeRingsAgainJustAfterEachFullHour()
     QVERIFY(writeSetting(Setting::RingMode, u"一次响铃"_s));
     clock.set(QDateTime(QDate(2026, 12, 11), QTime(15, 59, 59)));
     for (int tick = 0; tick < 3; ++tick) {
-        RunTimerTick(tiles, Clock::now());
+        RunTimerTick(tiles, Clock::now(), memory);
         clock.advance(1);
     }
     QCOMPARE(sound.played.size(), 2);
@@ -198,7 +204,7 @@ void RoomTimerTest::perUseAndHiddenTilesAreLeftAlone()
     hiddenTile.visible = false;
     QList<TileData> tiles{perUseTile, hiddenTile};
 
-    const QList<TileChange> changes = RunTimerTick(tiles, now);
+    const QList<TileChange> changes = RunTimerTick(tiles, now, memory);
     QCOMPARE(changes.size(), 1);
     QCOMPARE(changes[0].tile, 0);
     QCOMPARE(changes[0].progress.value_or(-1), 0);
@@ -219,12 +225,93 @@ void RoomTimerTest::failedWriteShowsMessageAndEndsTheTick()
                           timedTile(3, now.addSecs(-7200), now.addSecs(600))};
     Database::close(); // every statement now fails
 
-    const QList<TileChange> changes = RunTimerTick(tiles, now);
+    const QList<TileChange> changes = RunTimerTick(tiles, now, memory);
     QCOMPARE(messages.texts(), QStringList{u"数据库打开失败"_s});
     QCOMPARE(changes.size(), 1); // the second tile is not reached in this tick
     QVERIFY(!changes[0].picture);
     QCOMPARE(tiles[0].state, u"超时"_s); // the tile counts as overtime from now on
     QVERIFY(sound.played.isEmpty());
+}
+
+void RoomTimerTest::overtimeIsWrittenOnlyOverTheTilesTask_data()
+{
+    QTest::addColumn<QString>("storedState");
+    QTest::addColumn<int>("endMovedBy"); // seconds the stored end lies after the tile's
+    QTest::newRow("checked out") << u"空闲"_s << 0;
+    QTest::newRow("checked out, booked") << u"预订"_s << 0;
+    QTest::newRow("end adjusted") << u"占用"_s << 3600;
+    QTest::newRow("already overtime") << u"超时"_s << 0;
+}
+
+// The tile keeps the task it was filled with; while a modal window is open the
+// room can be checked out or adjusted under it. The old planned end passing
+// must not mark such a room "超时" again (a second checkout would bill it twice).
+void RoomTimerTest::overtimeIsWrittenOnlyOverTheTilesTask()
+{
+    QFETCH(QString, storedState);
+    QFETCH(int, endMovedBy);
+    const QDateTime now(QDate(2026, 12, 11), QTime(14, 0));
+    const QDateTime begin = now.addSecs(-3600);
+    const QDateTime end = now.addSecs(-1);
+    TestProgram program;
+    program.createAndOpenDatabase();
+    RecordingSoundPlayer sound;
+    ScriptedMessages messages;
+    const int room = addRoom(u"A01"_s, storedState, u"计时收费"_s, begin, end.addSecs(endMovedBy));
+    QList<TileData> tiles{timedTile(room, begin, end)};
+
+    const QList<TileChange> changes = RunTimerTick(tiles, now, memory);
+    QCOMPARE(roomState(room), storedState);
+    QVERIFY(sound.played.isEmpty());
+    QVERIFY(messages.shown.isEmpty());
+    QCOMPARE(changes.size(), 1);
+    // The tile now shows and holds the room as stored: red only when it was already overtime.
+    QCOMPARE(changes[0].picture, std::optional(pictureForState(storedState)));
+    QCOMPARE(tiles[0].state, storedState);
+    QCOMPARE(tiles[0].end, end.addSecs(endMovedBy));
+    QCOMPARE(changes[0].timeText.value_or(QString()),
+             storedState == u"空闲"_s || storedState == u"预订"_s ? u"空闲"_s : storedState);
+
+    // Later ticks leave a room that is no longer running alone.
+    for (int tick = 0; tick < 3; ++tick)
+        RunTimerTick(tiles, now.addSecs(tick + 1), memory);
+    QCOMPARE(roomState(room), storedState);
+}
+
+// A database file that cannot be written is said once, with its path, and not
+// as "数据库打开失败" again at every room that passes its end.
+void RoomTimerTest::readOnlyDatabaseIsReportedOnce()
+{
+    const QDateTime now(QDate(2026, 12, 11), QTime(14, 0));
+    TestProgram program;
+    program.createAndOpenDatabase();
+    RecordingSoundPlayer sound;
+    ScriptedMessages messages;
+    const int first = addRoom(u"A01"_s, u"占用"_s, u"计时收费"_s, now.addSecs(-7200), now.addSecs(-60));
+    const int second = addRoom(u"A02"_s, u"占用"_s, u"计时收费"_s, now.addSecs(-7200), now.addSecs(-30));
+    Database::close();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s);
+        db.setDatabaseName(program.databaseFile());
+        db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
+        QVERIFY(db.open());
+    }
+    QList<TileData> tiles{timedTile(first, now.addSecs(-7200), now.addSecs(-60)),
+                          timedTile(second, now.addSecs(-7200), now.addSecs(-30))};
+
+    for (int tick = 0; tick < 4; ++tick)
+        RunTimerTick(tiles, now.addSecs(tick), memory);
+    // A refresh fills the tiles from the unchanged rows again.
+    tiles[0].state = u"占用"_s;
+    tiles[1].state = u"占用"_s;
+    for (int tick = 4; tick < 8; ++tick)
+        RunTimerTick(tiles, now.addSecs(tick), memory);
+
+    QCOMPARE(messages.texts(), QStringList{u"数据库文件无法写入："_s + program.databaseFile()});
+    QCOMPARE(roomState(first), u"占用"_s);
+    // The rooms still show as overdue on their tiles.
+    QCOMPARE(tiles[0].state, u"超时"_s);
+    QCOMPARE(tiles[1].state, u"超时"_s);
 }
 
 QTEST_GUILESS_MAIN(RoomTimerTest)

@@ -78,8 +78,8 @@ std::optional<CachedFile> cached; // the program reads one INI file
 const IniFile& currentIni(const QString& path)
 {
     const FileStamp stamp = stampOf(path);
-    const bool settled = cached && stamp.modifiedNs < cached->readAtNs - stampMarginNs
-                         && stamp.changedNs < cached->readAtNs - stampMarginNs;
+    const bool settled = cached && stamp.modifiedNs < cached->readAtNs - stampMarginNs &&
+                         stamp.changedNs < cached->readAtNs - stampMarginNs;
     if (cached && cached->path == path && cached->stamp == stamp && (settled || !stamp.exists))
         return cached->ini;
     const qint64 readAt = wallClockNs();

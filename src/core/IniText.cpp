@@ -18,13 +18,15 @@ constexpr char16_t dosEndOfFile = u'\x1A';
 
 bool isAscii(const QByteArray& bytes)
 {
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 bool hasLongUtf8Sequence(const QByteArray& bytes)
 {
     // In valid UTF-8 every byte from 0xE0 up starts a sequence of three or four bytes.
-    return std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xE0; });
+    return std::any_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) >= 0xE0; });
 }
 
 // Text a person wrote: no unassigned or private-use code points and no control
@@ -151,8 +153,10 @@ QString cutToBytes(const QString& value, IniEncoding encoding, qsizetype maxByte
     qsizetype bytes = 0;
     qsizetype at = 0;
     while (at < value.size()) {
-        const bool pair = value[at].isHighSurrogate() && at + 1 < value.size() && value[at + 1].isLowSurrogate();
-        const char32_t character = pair ? QChar::surrogateToUcs4(value[at], value[at + 1]) : value[at].unicode();
+        const bool pair =
+            value[at].isHighSurrogate() && at + 1 < value.size() && value[at + 1].isLowSurrogate();
+        const char32_t character =
+            pair ? QChar::surrogateToUcs4(value[at], value[at + 1]) : value[at].unicode();
         bytes += encodedSize(character, encoding);
         if (bytes > maxBytes)
             break;

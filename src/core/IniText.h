@@ -10,8 +10,8 @@ namespace gw {
 // BOM) and UTF-16 with a BOM. A file is written back in the encoding and with
 // the line break it was read with, so nothing else that reads it notices.
 enum class IniEncoding {
-    Ascii,   // no BOM and nothing but ASCII: written as UTF-8 with a BOM once it needs more
-    Utf8,    // no BOM
+    Ascii, // no BOM and nothing but ASCII: written as UTF-8 with a BOM once it needs more
+    Utf8,  // no BOM
     Utf8Bom,
     Gbk,     // no BOM; written as GB18030 so characters outside GBK survive
     Utf16Le, // with BOM

@@ -1,5 +1,5 @@
-#include "IniFile.h"
 #include "IniText.h"
+#include "IniFile.h"
 
 #include <QFile>
 #include <QSet>
@@ -61,17 +61,20 @@ QByteArray encoded(const QString& text, const QString& encoding)
 // Common surnames and given-name characters; every surname with every given
 // character makes the two-character names, and with every fourth of them and a
 // second one taken in turn, the three-character ones.
-const QString surnames = u"王李张刘陈杨黄赵吴周徐孙马朱胡郭何高林罗郑梁谢宋唐许韩冯邓曹彭曾肖田董袁潘于蒋蔡余杜叶程苏魏吕丁"
-                         u"任沈姚卢姜崔钟谭陆汪范金石廖贾夏韦付方白邹孟熊秦邱江尹薛闫段雷侯龙史陶黎贺顾毛郝龚邵万钱严覃"
-                         u"武戴莫孔向汤常温康施文牛樊葛邢安齐易乔伍庞颜倪庄聂章鲁岳翟殷詹申欧耿关兰焦俞左柳甘祝包宁尚符"
-                         u"舒阮柯纪梅童凌毕单季裴霍涂成苗谷盛曲翁冉骆蓝路游辛靳管柴蒙鲍华喻祁蒲房滕屈饶解牟艾尤阳时穆农"
-                         u"司卓古吉缪简车项连芦麦褚娄窦戚岑景党宫费卜冷晏席卫米柏宗瞿桂全佟应臧闵苟邬边卞姬师和仇栾隋商"
-                         u"刁沙荣巫寇桑郎甄丛仲虞敖巩明佘池查麻苑迟邝"_s;
-const QStringList compoundSurnames = {u"欧阳"_s, u"上官"_s, u"司马"_s, u"诸葛"_s, u"东方"_s, u"慕容"_s, u"司徒"_s, u"令狐"_s};
-const QString givenCharacters = u"伟芳娜敏静丽强磊军洋勇艳杰娟涛明超秀霞平刚桂英华玉兰萍红建文辉力鹏飞斌宇浩凯俊峰鑫波宁晨琳雪"
-                                u"梅琴云莉婷慧颖欣怡佳悦思雨涵萱子轩博然睿智泽宏志国庆春燕玲丹晶倩蕾薇璐瑶嘉琪翔航海龙天成新"
-                                u"安康乐福禄寿喜瑞祥和顺昌盛荣光亮德仁义礼信忠孝诚实毅坚健永长远立民生保家金银铜铁山水森松柏"
-                                u"竹兵武彪虎豹鹤鸿雁凤锦绣彩晓晴阳东南西北中正清君若兮可心一二三"_s;
+const QString surnames =
+    u"王李张刘陈杨黄赵吴周徐孙马朱胡郭何高林罗郑梁谢宋唐许韩冯邓曹彭曾肖田董袁潘于蒋蔡余杜叶程苏魏吕丁"
+    u"任沈姚卢姜崔钟谭陆汪范金石廖贾夏韦付方白邹孟熊秦邱江尹薛闫段雷侯龙史陶黎贺顾毛郝龚邵万钱严覃"
+    u"武戴莫孔向汤常温康施文牛樊葛邢安齐易乔伍庞颜倪庄聂章鲁岳翟殷詹申欧耿关兰焦俞左柳甘祝包宁尚符"
+    u"舒阮柯纪梅童凌毕单季裴霍涂成苗谷盛曲翁冉骆蓝路游辛靳管柴蒙鲍华喻祁蒲房滕屈饶解牟艾尤阳时穆农"
+    u"司卓古吉缪简车项连芦麦褚娄窦戚岑景党宫费卜冷晏席卫米柏宗瞿桂全佟应臧闵苟邬边卞姬师和仇栾隋商"
+    u"刁沙荣巫寇桑郎甄丛仲虞敖巩明佘池查麻苑迟邝"_s;
+const QStringList compoundSurnames = {u"欧阳"_s, u"上官"_s, u"司马"_s, u"诸葛"_s,
+                                      u"东方"_s, u"慕容"_s, u"司徒"_s, u"令狐"_s};
+const QString givenCharacters =
+    u"伟芳娜敏静丽强磊军洋勇艳杰娟涛明超秀霞平刚桂英华玉兰萍红建文辉力鹏飞斌宇浩凯俊峰鑫波宁晨琳雪"
+    u"梅琴云莉婷慧颖欣怡佳悦思雨涵萱子轩博然睿智泽宏志国庆春燕玲丹晶倩蕾薇璐瑶嘉琪翔航海龙天成新"
+    u"安康乐福禄寿喜瑞祥和顺昌盛荣光亮德仁义礼信忠孝诚实毅坚健永长远立民生保家金银铜铁山水森松柏"
+    u"竹兵武彪虎豹鹤鸿雁凤锦绣彩晓晴阳东南西北中正清君若兮可心一二三"_s;
 
 QStringList uniqueCharacters(const QString& text)
 {
@@ -187,13 +190,16 @@ void IniTextTest::utf16WithBomReadsAndWritesBack()
 {
     QFETCH(int, encoding);
     const auto bytesOf = [encoding](const QString& text) -> QByteArray {
-        return QStringEncoder(QStringConverter::Encoding(encoding), QStringConverter::Flag::WriteBom).encode(text);
+        return QStringEncoder(QStringConverter::Encoding(encoding), QStringConverter::Flag::WriteBom)
+            .encode(text);
     };
     write(bytesOf(u"[Setting]\r\nLoginMode=手动登录\r\n小票打印=结帐时不打印小票\r\n"_s));
     QCOMPARE(ReadIniValue(u"Setting"_s, u"LoginMode"_s, u"自动登录"_s, path), u"手动登录"_s);
     QCOMPARE(ReadIniValue(u"Setting"_s, u"小票打印"_s, QString(), path), u"结帐时不打印小票"_s);
     QVERIFY(WriteIniValue(u"Setting"_s, u"RingMode"_s, u"多次响铃"_s, path));
-    QCOMPARE(read(), bytesOf(u"[Setting]\r\nLoginMode=手动登录\r\n小票打印=结帐时不打印小票\r\nRingMode=多次响铃\r\n"_s));
+    QCOMPARE(
+        read(),
+        bytesOf(u"[Setting]\r\nLoginMode=手动登录\r\n小票打印=结帐时不打印小票\r\nRingMode=多次响铃\r\n"_s));
 }
 
 void IniTextTest::lineBreaksAreKept_data()
@@ -207,8 +213,8 @@ void IniTextTest::lineBreaksAreKept_data()
 void IniTextTest::lineBreaksAreKept()
 {
     QFETCH(QString, lineBreak);
-    const QStringList original = {u"[Setting]"_s, u"LoginMode=手动登录"_s, u"RingMode=多次响铃"_s, QString(),
-                                  u"[Glidewarden]"_s, u"LastUser=前台"_s};
+    const QStringList original = {u"[Setting]"_s, u"LoginMode=手动登录"_s, u"RingMode=多次响铃"_s,
+                                  QString(),      u"[Glidewarden]"_s,      u"LastUser=前台"_s};
     write(gbk(original.join(lineBreak) + lineBreak));
     QCOMPARE(ReadIniValue(u"Setting"_s, u"LoginMode"_s, QString(), path), u"手动登录"_s);
     QCOMPARE(ReadIniValue(u"Setting"_s, u"RingMode"_s, QString(), path), u"多次响铃"_s);
@@ -248,7 +254,10 @@ void IniTextTest::asciiFileGetsBomWhenItNeedsMore()
     QVERIFY(WriteIniValue(u"Setting"_s, u"AccountType"_s, u"2"_s, path));
     QCOMPARE(read(), QByteArray("[Setting]\r\nAccountForBill=3\r\nAccountType=2\r\n")); // left as it was
     QVERIFY(WriteIniValue(u"Setting"_s, u"RingFile"_s, u"/home/josé/ring.wav"_s, path));
-    QCOMPARE(read(), "\xEF\xBB\xBF" + u"[Setting]\r\nAccountForBill=3\r\nAccountType=2\r\nRingFile=/home/josé/ring.wav\r\n"_s.toUtf8());
+    QCOMPARE(
+        read(),
+        "\xEF\xBB\xBF" +
+            u"[Setting]\r\nAccountForBill=3\r\nAccountType=2\r\nRingFile=/home/josé/ring.wav\r\n"_s.toUtf8());
     QCOMPARE(ReadIniValue(u"Setting"_s, u"RingFile"_s, QString(), path), u"/home/josé/ring.wav"_s);
 }
 

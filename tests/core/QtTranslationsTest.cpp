@@ -1,5 +1,5 @@
-#include "ModalHelper.h"
 #include "QtTranslations.h"
+#include "ModalHelper.h"
 #include "WidgetMessages.h"
 
 #include <QAbstractButton>

@@ -62,7 +62,7 @@ QString firstLineBreak(const QString& text)
     return u"\n"_s;
 }
 
-qsizetype encodedSize(char32_t character, IniEncoding encoding)
+qsizetype encodedSize(char32_t character, IniEncoding encoding, QStringEncoder& gbk)
 {
     switch (encoding) {
     case IniEncoding::Utf16Le:
@@ -73,7 +73,6 @@ qsizetype encodedSize(char32_t character, IniEncoding encoding)
             return 1;
         if (character > 0xFFFF)
             return 4;
-        QStringEncoder gbk(gbkCodec);
         const char16_t unit = char16_t(character);
         return QByteArray(gbk.encode(QStringView(&unit, 1))).size();
     }
@@ -150,6 +149,7 @@ QString cutToBytes(const QString& value, IniEncoding encoding, qsizetype maxByte
     // No character takes more than four bytes, so a short value needs no counting.
     if (value.size() * 4 <= maxBytes)
         return value;
+    QStringEncoder gbk(gbkCodec, QStringEncoder::Flag::Stateless);
     qsizetype bytes = 0;
     qsizetype at = 0;
     while (at < value.size()) {
@@ -157,7 +157,7 @@ QString cutToBytes(const QString& value, IniEncoding encoding, qsizetype maxByte
             value[at].isHighSurrogate() && at + 1 < value.size() && value[at + 1].isLowSurrogate();
         const char32_t character =
             pair ? QChar::surrogateToUcs4(value[at], value[at + 1]) : value[at].unicode();
-        bytes += encodedSize(character, encoding);
+        bytes += encodedSize(character, encoding, gbk);
         if (bytes > maxBytes)
             break;
         at += pair ? 2 : 1;

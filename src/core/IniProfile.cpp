@@ -46,8 +46,8 @@ FileStamp stampOf(const QString& path)
         return stamp;
     stamp.exists = true;
     stamp.size = info.size();
-    stamp.modifiedNs = info.lastModified(QTimeZone::UTC).toMSecsSinceEpoch() * 1'000'000;
-    stamp.changedNs = info.metadataChangeTime(QTimeZone::UTC).toMSecsSinceEpoch() * 1'000'000;
+    stamp.modifiedNs = info.lastModified().toMSecsSinceEpoch() * 1'000'000;
+    stamp.changedNs = info.metadataChangeTime().toMSecsSinceEpoch() * 1'000'000;
 #endif
     return stamp;
 }

@@ -3,6 +3,7 @@
 #include "MainForm.h"
 #include "MultimediaSoundPlayer.h"
 #include "ProgramFont.h"
+#include "QtTranslations.h"
 #include "WidgetFileDialogs.h"
 #include "WidgetMessages.h"
 #include "WidgetPreview.h"
@@ -22,6 +23,7 @@ int main(int argc, char* argv[])
 
     QApplication app(argc, argv);
     gw::applyProgramFont(app);
+    gw::installQtChineseTranslations(app);
     gw::WidgetMessages messages;
     gw::WidgetFileDialogs fileDialogs;
     gw::MultimediaSoundPlayer sound;

@@ -2,8 +2,6 @@
 
 #include <QFile>
 #include <QSaveFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 using namespace Qt::StringLiterals;
 
@@ -11,10 +9,7 @@ namespace gw {
 
 namespace {
 
-// GB18030 reads every GBK file and writes GBK bytes for every GBK character,
-// so nothing typed later is lost when the file is written back.
-const char* const gbkCodec = "GB18030";
-constexpr int maxValueBytes = 1022;
+constexpr qsizetype maxValueBytes = 1022;
 
 bool isSectionLine(const QString& trimmed)
 {
@@ -26,6 +21,15 @@ QString sectionName(const QString& trimmed)
     return trimmed.mid(1, trimmed.indexOf(u']') - 1).trimmed();
 }
 
+// The key of a key line, or an empty text for any other line.
+QString keyName(const QString& trimmed)
+{
+    if (trimmed.startsWith(u';'))
+        return {};
+    const qsizetype equals = trimmed.indexOf(u'=');
+    return equals > 0 ? trimmed.left(equals).trimmed() : QString();
+}
+
 QString unquoted(const QString& value)
 {
     if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
@@ -33,64 +37,89 @@ QString unquoted(const QString& value)
     return value;
 }
 
+bool hasLineBreak(const QString& text)
+{
+    return text.contains(u'\n') || text.contains(u'\r');
+}
+
+// CR, LF and CRLF all end a line.
+QStringList splitLines(const QString& text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (text[at] != u'\r' && text[at] != u'\n')
+            continue;
+        lines.append(text.mid(start, at - start));
+        if (text[at] == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n')
+            ++at;
+        start = at + 1;
+    }
+    if (start < text.size())
+        lines.append(text.mid(start)); // the last line had no break
+    return lines;
+}
+
 } // namespace
 
 IniFile IniFile::load(const QString& path, bool* ok)
 {
-    IniFile ini;
     QFile file(path);
     const bool opened = file.open(QIODevice::ReadOnly);
     if (ok)
         *ok = opened || !file.exists();
     if (!opened)
-        return ini;
-    QByteArray bytes = file.readAll();
+        return {};
+    return fromBytes(file.readAll());
+}
 
-    QString text;
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        ini.fileEncoding = Encoding::Utf8Bom;
-        text = QString::fromUtf8(bytes.mid(3));
-    } else {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        text = utf8.decode(bytes);
-        if (utf8.hasError()) {
-            ini.fileEncoding = Encoding::Gbk;
-            QStringDecoder gbk(gbkCodec);
-            text = gbk.decode(bytes);
-        }
-    }
-    if (text.contains(u"\r\n"_s))
-        ini.lineBreak = u"\r\n"_s;
-    text.replace(u"\r\n"_s, u"\n"_s);
-    ini.lines = text.split(u'\n');
-    if (!ini.lines.isEmpty() && ini.lines.back().isEmpty())
-        ini.lines.removeLast(); // the final line break
+IniFile IniFile::fromBytes(const QByteArray& bytes)
+{
+    const IniText text = decodeIniText(bytes);
+    IniFile ini;
+    ini.fileEncoding = text.encoding;
+    ini.fileLineBreak = text.lineBreak;
+    ini.lines = splitLines(text.text);
     return ini;
+}
+
+void IniFile::buildIndex() const
+{
+    index = {};
+    QHash<QString, int>* keys = nullptr; // of the current section while it is the first of its name
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString trimmed = lines[i].trimmed();
+        if (isSectionLine(trimmed)) {
+            const QString name = sectionName(trimmed).toCaseFolded();
+            keys = nullptr;
+            if (!index.sections.contains(name)) {
+                index.sections.insert(name, i);
+                keys = &index.keys[name];
+            }
+            continue;
+        }
+        if (!keys)
+            continue;
+        const QString key = keyName(trimmed).toCaseFolded();
+        if (!key.isEmpty() && !keys->contains(key))
+            keys->insert(key, i);
+    }
+    indexed = true;
 }
 
 int IniFile::findSection(const QString& section) const
 {
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString trimmed = lines[i].trimmed();
-        if (isSectionLine(trimmed) && sectionName(trimmed).compare(section, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
+    if (!indexed)
+        buildIndex();
+    return index.sections.value(section.trimmed().toCaseFolded(), -1);
 }
 
 int IniFile::findKey(int sectionLine, const QString& key) const
 {
-    for (int i = sectionLine + 1; i < lines.size(); ++i) {
-        const QString trimmed = lines[i].trimmed();
-        if (isSectionLine(trimmed))
-            break;
-        if (trimmed.startsWith(u';'))
-            continue;
-        const qsizetype equals = trimmed.indexOf(u'=');
-        if (equals > 0 && trimmed.left(equals).trimmed().compare(key, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
+    if (!indexed)
+        buildIndex();
+    const QString section = sectionName(lines[sectionLine].trimmed()).toCaseFolded();
+    return index.keys.value(section).value(key.trimmed().toCaseFolded(), -1);
 }
 
 QString IniFile::value(const QString& section, const QString& key, const QString& fallback) const
@@ -100,28 +129,28 @@ QString IniFile::value(const QString& section, const QString& key, const QString
     if (keyLine < 0)
         return fallback;
     const QString& line = lines[keyLine];
-    QString result = unquoted(line.mid(line.indexOf(u'=') + 1).trimmed());
-    while (encode(result).size() > maxValueBytes)
-        result.chop(1);
-    return result;
+    return cutToBytes(unquoted(line.mid(line.indexOf(u'=') + 1).trimmed()), fileEncoding, maxValueBytes);
 }
 
-void IniFile::setValue(const QString& section, const QString& key, const QString& value)
+bool IniFile::setValue(const QString& section, const QString& key, const QString& value)
 {
+    if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value))
+        return false;
     const int sectionLine = findSection(section);
+    const int keyLine = sectionLine < 0 ? -1 : findKey(sectionLine, key);
+    indexed = false;
     if (sectionLine < 0) {
         if (!lines.isEmpty() && !lines.back().trimmed().isEmpty())
             lines.append(QString());
         lines.append(u'[' + section + u']');
         lines.append(key + u'=' + value);
-        return;
+        return true;
     }
-    const int keyLine = findKey(sectionLine, key);
     if (keyLine >= 0) {
         const QString& line = lines[keyLine];
         const QString existingKey = line.left(line.indexOf(u'=')).trimmed();
         lines[keyLine] = existingKey + u'=' + value;
-        return;
+        return true;
     }
     // After the section's last non-blank line, before the blank lines that separate it from the next.
     int insertAt = sectionLine + 1;
@@ -133,15 +162,7 @@ void IniFile::setValue(const QString& section, const QString& key, const QString
             insertAt = i + 1;
     }
     lines.insert(insertAt, key + u'=' + value);
-}
-
-QByteArray IniFile::encode(const QString& text) const
-{
-    if (fileEncoding == Encoding::Gbk) {
-        QStringEncoder gbk(gbkCodec);
-        return gbk.encode(text);
-    }
-    return text.toUtf8();
+    return true;
 }
 
 bool IniFile::save(const QString& path) const
@@ -149,28 +170,9 @@ bool IniFile::save(const QString& path) const
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    QByteArray bytes;
-    if (fileEncoding == Encoding::Utf8Bom)
-        bytes = "\xEF\xBB\xBF";
-    bytes += encode(lines.join(lineBreak) + lineBreak);
-    file.write(bytes);
+    const QString text = lines.join(fileLineBreak) + fileLineBreak;
+    file.write(encodeIniText(text, encodingToWrite(fileEncoding, text)));
     return file.commit();
-}
-
-QString ReadIniValue(const QString& section, const QString& key, const QString& defaultValue,
-                     const QString& path)
-{
-    return IniFile::load(path).value(section, key, defaultValue);
-}
-
-bool WriteIniValue(const QString& section, const QString& key, const QString& value, const QString& path)
-{
-    bool readable = false;
-    IniFile ini = IniFile::load(path, &readable);
-    if (!readable)
-        return false;
-    ini.setValue(section, key, value);
-    return ini.save(path);
 }
 
 } // namespace gw

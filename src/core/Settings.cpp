@@ -31,6 +31,8 @@ constexpr SettingEntry settingRegister[] = {
     {Setting::BillPrint, u"Setting", u"BillPrint", u""},
     {Setting::BatchEntry, u"Setting", u"批量开单功能", u"关闭"},
     {Setting::LastUser, u"Glidewarden", u"LastUser", u"经营主管"},
+    // The name every printout carries in its heading.
+    {Setting::RinkName, u"Setting", u"RinkName", u"锐滑溜冰场"},
 };
 
 const SettingEntry& entry(Setting setting)

@@ -21,6 +21,7 @@ enum class Setting {
     BillPrint,
     BatchEntry,
     LastUser,
+    RinkName,
 };
 
 // The value from IniPath, or the register's default.

@@ -41,7 +41,6 @@ bool LoadTicketData(int billIndex, ReportData* data, QString* error)
     QList<QVariantMap> lines;
     while (query.next())
         lines.append(rowOf(query));
-    data->variables.insert(u"RinkName"_s, u"锐滑溜冰场"_s);
     data->variables.insert(u"LineCount"_s, lines.size());
     data->variables.insert(u"PrintTime"_s, toDbText(Clock::now()));
     data->lists.insert(u"Cost"_s, lines);

@@ -3,6 +3,7 @@
 #include "Amounts.h"
 #include "DateText.h"
 #include "Globals.h"
+#include "Settings.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -140,8 +141,10 @@ bool RenderTemplateFile(const QString& name, const ReportData& data, QString* ht
         *error = u"找不到打印模板文件：Frf/%1"_s.arg(name);
         return false;
     }
+    ReportData filled = data;
+    filled.variables.insert(QString::fromUtf16(RinkNameVariable), readSetting(Setting::RinkName));
     QString problem;
-    if (!RenderTemplate(QString::fromUtf8(file.readAll()), data, html, &problem)) {
+    if (!RenderTemplate(QString::fromUtf8(file.readAll()), filled, html, &problem)) {
         *error = u"打印模板 Frf/%1 有误：%2"_s.arg(name, problem);
         return false;
     }

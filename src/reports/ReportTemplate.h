@@ -14,8 +14,11 @@ namespace gw {
 // Values are HTML-escaped. An unknown name or an unclosed block is an error.
 bool RenderTemplate(const QString& templateText, const ReportData& data, QString* html, QString* error);
 
-// Reads AppDir/Frf/<name> and fills it; `error` names the file when it is
-// missing or broken.
+// The variable every printout gets: the rink's name from the options.
+inline constexpr char16_t RinkNameVariable[] = u"RinkName";
+
+// Reads AppDir/Frf/<name> and fills it, with RinkName added to the variables;
+// `error` names the file when it is missing or broken.
 bool RenderTemplateFile(const QString& name, const ReportData& data, QString* html, QString* error);
 
 } // namespace gw

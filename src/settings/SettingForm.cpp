@@ -114,6 +114,14 @@ QWidget* TFormSetting::buildBusinessPage()
                                     items));
     connect(DBGridEh2, &DataGrid::rowDoubleClicked, this, &TFormSetting::ActionEditCostReasonExecute);
 
+    auto* rink = new QGroupBox(u"场馆名称"_s, page);
+    rinkNameEdit = new QLineEdit(rink);
+    rinkNameEdit->setObjectName(u"EditRinkName"_s);
+    rinkNameEdit->setMaxLength(40);
+    auto* rinkLayout = new QHBoxLayout(rink);
+    rinkLayout->addWidget(rinkNameEdit, 1);
+    rinkLayout->addWidget(buttonRow({{u"确定"_s, [this] { RinkNameYes(); }}}, rink));
+
     auto* ticket = new QGroupBox(u"小票打印"_s, page);
     ComboBox3 = optionCombo({u"结帐时打印小票"_s, u"结帐时不打印小票"_s}, ticket);
     auto* ticketLayout = new QVBoxLayout(ticket);
@@ -140,6 +148,7 @@ QWidget* TFormSetting::buildBusinessPage()
     accountLayout->addLayout(accountRow);
 
     auto* right = new QVBoxLayout;
+    right->addWidget(rink);
     right->addWidget(ticket);
     right->addWidget(bookings);
     right->addWidget(consumption);

@@ -36,6 +36,7 @@ public:
     void RingFileYes();
     void RingModeYes();
     void TicketYes();
+    void RinkNameYes();
     void AccountYes();
     void PrintTypeYes();
     void MoneyIndexYes();
@@ -59,6 +60,7 @@ public:
     QComboBox* ComboBox2; // ring mode
     DataGrid* DBGridEh2; // items
     QComboBox* ComboBox3; // ticket
+    QLineEdit* rinkNameEdit; // the name printouts carry
     QComboBox* ComboBox5; // checkout account
     QComboBox* ComboBox4; // print type
     QComboBox* ComboBox7; // serial mode

@@ -1,5 +1,5 @@
-// The settings window's behaviour: options, lists and maintenance. The window
-// is laid out in SettingForm.cpp.
+// The settings window's behaviour: lists and maintenance. The options are in
+// SettingFormOptions.cpp; the window is laid out in SettingForm.cpp.
 #include "SettingForm.h"
 
 #include "AccountLookup.h"
@@ -26,38 +26,6 @@
 using namespace Qt::StringLiterals;
 
 namespace gw {
-
-namespace {
-
-// The first item for exactly the expected text, the second for anything else.
-void chooseItem(QComboBox* combo, const QString& value, const QString& first)
-{
-    combo->setCurrentIndex(value == first ? 0 : 1);
-}
-
-} // namespace
-
-void TFormSetting::LoadOptions()
-{
-    chooseItem(ComboBox1, readSetting(Setting::LoginMode), QString::fromUtf16(option::AutoLogin));
-    LoginModeChanged();
-    Edit1->setText(readSetting(Setting::RingFile));
-    chooseItem(ComboBox2, readSetting(Setting::RingMode), QString::fromUtf16(option::RingOnce));
-    chooseItem(ComboBox3, readSetting(Setting::TicketPrint), QString::fromUtf16(option::PrintTicket));
-    QStringList accounts;
-    QString error;
-    ComboBox5->clear();
-    if (!LoadAccountNames(&accounts, &error))
-        messages().information(u"LoadCombo失败"_s);
-    ComboBox5->addItems(accounts);
-    std::optional<QString> account;
-    if (!AccountNameOf(readSetting(Setting::AccountForBill).toInt(), &account, &error))
-        messages().information(u"数据库打开失败"_s);
-    else if (account)
-        SelectComboText(ComboBox5, *account);
-    chooseItem(ComboBox4, readSetting(Setting::PrintType), QString::fromUtf16(option::Portrait));
-    chooseItem(ComboBox7, readSetting(Setting::MoneyIndex), QString::fromUtf16(option::SerialByDate));
-}
 
 void TFormSetting::LoadUsers()
 {
@@ -88,81 +56,6 @@ void TFormSetting::LoadCostReasons()
     for (const CostItem& item : items)
         rows.append({{u"CostReasonIndex"_s, item.index}, {u"CostReasonName"_s, item.name}, {u"CostReasonPrice"_s, item.price}});
     DBGridEh2->setRows(rows);
-}
-
-void TFormSetting::LoginModeChanged()
-{
-    const bool automatic = ComboBox1->currentText() == option::AutoLogin;
-    Label1->setText(automatic ? u"以经营主管身份自动登录"_s : u"要输入帐号密码登录软件"_s);
-    DBGridEh1->setVisible(!automatic);
-    userButtons->setVisible(!automatic);
-}
-
-void TFormSetting::LoginModeYes()
-{
-    writeSetting(Setting::LoginMode, ComboBox1->currentText());
-    messages().information(u"软件登录模式修改成功"_s);
-}
-
-void TFormSetting::RingFileChoose()
-{
-    const QString path = fileDialogs().openFileName(u"选择声音文件"_s, globals().AppDir, u"Wav Files (*.wav *.WAV)"_s);
-    if (!path.isEmpty())
-        Edit1->setText(QFileInfo(path).absoluteFilePath());
-}
-
-void TFormSetting::RingFileListen()
-{
-    soundPlayer().play(Edit1->text());
-}
-
-void TFormSetting::RingFileYes()
-{
-    writeSetting(Setting::RingFile, Edit1->text());
-    messages().information(u"响铃声音设置成功"_s);
-}
-
-void TFormSetting::RingModeYes()
-{
-    writeSetting(Setting::RingMode, ComboBox2->currentText());
-    messages().information(u"响铃模式设置成功"_s);
-}
-
-void TFormSetting::TicketYes()
-{
-    writeSetting(Setting::TicketPrint, ComboBox3->currentText());
-    messages().information(u"小票打印模式设置成功"_s);
-}
-
-void TFormSetting::PrintTypeYes()
-{
-    writeSetting(Setting::PrintType, ComboBox4->currentText());
-    messages().information(u"报表打印方式设置为："_s + ComboBox4->currentText());
-}
-
-void TFormSetting::MoneyIndexYes()
-{
-    writeSetting(Setting::MoneyIndex, ComboBox7->currentText());
-    messages().information(u"编号自动生成方式设置为："_s + ComboBox7->currentText());
-}
-
-void TFormSetting::AccountYes()
-{
-    const QString name = ComboBox5->currentText();
-    if (name.isEmpty()) {
-        messages().information(u"请先在财务管理模块，录入银行帐户"_s);
-        return;
-    }
-    std::optional<int> index;
-    QString error;
-    if (!AccountIndexOf(name, &index, &error)) {
-        messages().information(u"数据库打开失败"_s);
-        return;
-    }
-    if (!index)
-        return;
-    writeSetting(Setting::AccountForBill, QString::number(*index));
-    messages().information(u"结帐银行设置为为："_s + name);
 }
 
 void TFormSetting::ActionNewPowerExecute()

@@ -24,6 +24,12 @@ private slots:
     void newFileIsUtf8AndCreatesSectionAndKey();
     void quotesAndBlanksAroundValues();
     void longValueIsCut();
+    void cutKeepsWholeCharacters_data();
+    void cutKeepsWholeCharacters();
+    void veryLongValueIsCut();
+    void valueWithLineBreakIsRefused_data();
+    void valueWithLineBreakIsRefused();
+    void readSeesEveryChangeOfTheFile();
     void unreadableFileIsNotOverwritten();
     void registerDefaults_data();
     void registerDefaults();
@@ -117,7 +123,7 @@ void IniFileTest::newFileIsUtf8AndCreatesSectionAndKey()
 {
     QVERIFY(WriteIniValue(u"Setting"_s, u"小票打印"_s, u"结帐时打印小票"_s, path));
     QVERIFY(WriteIniValue(u"Glidewarden"_s, u"LastUser"_s, u"经营主管"_s, path));
-    QCOMPARE(read(path), u"[Setting]\n小票打印=结帐时打印小票\n\n[Glidewarden]\nLastUser=经营主管\n"_s.toUtf8());
+    QCOMPARE(read(path), "\xEF\xBB\xBF" + u"[Setting]\n小票打印=结帐时打印小票\n\n[Glidewarden]\nLastUser=经营主管\n"_s.toUtf8());
     QCOMPARE(ReadIniValue(u"Setting"_s, u"小票打印"_s, QString(), path), u"结帐时打印小票"_s);
 }
 
@@ -136,6 +142,94 @@ void IniFileTest::longValueIsCut()
     QVERIFY(WriteIniValue(u"Setting"_s, u"Long"_s, QString(600, u'帐'), path));
     // 3 bytes a character in UTF-8: 340 whole characters fit in 1022 bytes.
     QCOMPARE(ReadIniValue(u"Setting"_s, u"Long"_s, QString(), path).size(), 340);
+}
+
+void IniFileTest::cutKeepsWholeCharacters_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("expected");
+    const QString x1020(1020, u'x');
+    const auto utf8 = [](const QString& value) { return "\xEF\xBB\xBF[S]\nK=" + value.toUtf8() + "\n"; };
+    // GB18030 holds the characters GBK lacks in four bytes each.
+    const auto gbkFile = [](const QString& value) {
+        return QByteArray(QStringEncoder("GB18030").encode(u"[S]\r\n中=文\r\nK="_s + value + u"\r\n"_s));
+    };
+    const QString x1021(1021, u'x');
+    QTest::newRow("emoji over the limit, UTF-8") << utf8(x1020 + u"😀"_s) << x1020;
+    QTest::newRow("emoji one byte after the limit, UTF-8") << utf8(x1021 + u"😀"_s) << x1021;
+    QTest::newRow("emoji over the limit, GBK") << gbkFile(x1020 + u"😀"_s) << x1020;
+    QTest::newRow("emoji one byte after the limit, GBK") << gbkFile(x1021 + u"😀"_s) << x1021;
+    QTest::newRow("emoji within the limit, UTF-8") << utf8(u"x😀"_s) << u"x😀"_s;
+    QTest::newRow("emoji at the limit, GBK") << gbkFile(QString(1018, u'x') + u"😀😀"_s) << QString(1018, u'x') + u"😀"_s;
+    QTest::newRow("double byte at the limit, GBK") << gbkFile(x1020 + u"帐帐"_s) << x1020 + u"帐"_s;
+    QTest::newRow("three bytes over the limit, UTF-8") << utf8(x1020 + u"帐"_s) << x1020;
+    QTest::newRow("two bytes at the limit, UTF-8") << utf8(x1020 + u"é"_s) << x1020 + u"é"_s;
+}
+
+void IniFileTest::cutKeepsWholeCharacters()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, expected);
+    write(path, file);
+    const QString value = ReadIniValue(u"S"_s, u"K"_s, QString(), path);
+    QCOMPARE(value, expected);
+    QVERIFY(!value.back().isHighSurrogate());
+}
+
+void IniFileTest::veryLongValueIsCut()
+{
+    // A value of this size once took seconds to cut, one character at a time.
+    QString value;
+    for (int i = 0; i < 100000; ++i)
+        value += u"溜冰场"_s + QString::number(i % 10);
+    QVERIFY(WriteIniValue(u"Setting"_s, u"Long"_s, value, path));
+    // 4 characters take 10 bytes: 102 groups, and the next character would pass the limit.
+    QCOMPARE(ReadIniValue(u"Setting"_s, u"Long"_s, QString(), path), value.left(408));
+}
+
+void IniFileTest::valueWithLineBreakIsRefused_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("LF in value") << u"Setting"_s << u"LastUser"_s << u"x\n[Setting]\nAccountForBill=7"_s;
+    QTest::newRow("CR in value") << u"Setting"_s << u"LastUser"_s << u"x\rAccountForBill=7"_s;
+    QTest::newRow("CRLF in value") << u"Setting"_s << u"LastUser"_s << u"x\r\nAccountForBill=7"_s;
+    QTest::newRow("line break in key") << u"Setting"_s << u"A\nAccountForBill"_s << u"7"_s;
+    QTest::newRow("line break in section") << u"S]\n[Setting"_s << u"AccountForBill"_s << u"7"_s;
+}
+
+void IniFileTest::valueWithLineBreakIsRefused()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    const QByteArray original = "[Setting]\r\nAccountForBill=3\r\n";
+    write(path, original);
+    QVERIFY(!WriteIniValue(section, key, value, path));
+    QCOMPARE(read(path), original);
+    QCOMPARE(ReadIniValue(u"Setting"_s, u"AccountForBill"_s, QString(), path), u"3"_s);
+    const QString fresh = dir.filePath(u"fresh.ini"_s);
+    QVERIFY(!WriteIniValue(section, key, value, fresh));
+    QVERIFY(!QFile::exists(fresh)); // not even created
+}
+
+void IniFileTest::readSeesEveryChangeOfTheFile()
+{
+    // Reads keep the parsed file; each of these changes must still be seen at once.
+    write(path, "[Setting]\nRingMode=A\n");
+    QCOMPARE(ReadIniValue(u"Setting"_s, u"RingMode"_s, QString(), path), u"A"_s);
+    write(path, "[Setting]\nRingMode=B\n"); // same size, same file, same second
+    QCOMPARE(ReadIniValue(u"Setting"_s, u"RingMode"_s, QString(), path), u"B"_s);
+    QVERIFY(WriteIniValue(u"Setting"_s, u"RingMode"_s, u"C"_s, path));
+    QCOMPARE(ReadIniValue(u"Setting"_s, u"RingMode"_s, QString(), path), u"C"_s);
+    QVERIFY(QFile::remove(path));
+    QCOMPARE(ReadIniValue(u"Setting"_s, u"RingMode"_s, u"(default)"_s, path), u"(default)"_s);
+    const QString other = dir.filePath(u"other.ini"_s);
+    write(other, "[Setting]\nRingMode=D\n");
+    QCOMPARE(ReadIniValue(u"Setting"_s, u"RingMode"_s, QString(), other), u"D"_s);
+    write(path, "[Setting]\nRingMode=E\n");
+    QCOMPARE(ReadIniValue(u"Setting"_s, u"RingMode"_s, QString(), path), u"E"_s);
 }
 
 void IniFileTest::unreadableFileIsNotOverwritten()

@@ -5,9 +5,11 @@
 #include "PrintPreview.h"
 #include "ReportTemplate.h"
 #include "ScriptedMessages.h"
+#include "Settings.h"
 #include "TestProgram.h"
 #include "Ticket.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -26,6 +28,7 @@ private slots:
     void brokenTemplates_data();
     void brokenTemplates();
     void missingTemplateOnlyShowsAMessage();
+    void everyPrintoutGetsTheRinkName();
     void ticketPdfHoldsTheBillAndItsLines();
 };
 
@@ -99,6 +102,23 @@ void TicketTest::missingTemplateOnlyShowsAMessage()
     QVERIFY(preview.shownHtml.isEmpty());
 }
 
+void TicketTest::everyPrintoutGetsTheRinkName()
+{
+    TestProgram program;
+    QVERIFY(QDir().mkpath(program.appDir() + u"Frf"_s));
+    QFile heading(program.appDir() + u"Frf/AnyReport.html"_s);
+    QVERIFY(heading.open(QIODevice::WriteOnly));
+    heading.write(u"<h1>{{RinkName}}</h1>"_s.toUtf8());
+    heading.close();
+    QString html;
+    QString error;
+    QVERIFY2(RenderTemplateFile(u"AnyReport.html"_s, ReportData(), &html, &error), qPrintable(error));
+    QCOMPARE(html, u"<h1>锐滑溜冰场</h1>"_s);
+    QVERIFY(writeSetting(Setting::RinkName, u"冰雪<乐园>"_s));
+    QVERIFY2(RenderTemplateFile(u"AnyReport.html"_s, sampleData(), &html, &error), qPrintable(error));
+    QCOMPARE(html, u"<h1>冰雪&lt;乐园&gt;</h1>"_s);
+}
+
 void TicketTest::ticketPdfHoldsTheBillAndItsLines()
 {
     const QString pdftotext = QStandardPaths::findExecutable(u"pdftotext"_s);
@@ -112,6 +132,7 @@ void TicketTest::ticketPdfHoldsTheBillAndItsLines()
     QString error;
     QVERIFY(AddCost({0, 0, u"花样区A"_s, u"热巧克力"_s, 12, QString()}, &error));
     QVERIFY(AddCost({0, 0, u"花样区A"_s, u"冰刀打磨"_s, 15, QString()}, &error));
+    QVERIFY(writeSetting(Setting::RinkName, u"冰雪乐园"_s));
     const CheckoutResult result = RunCheckout(room, {60, 27, 87}, QDateTime(QDate(2026, 12, 11), QTime(12, 40)));
     QCOMPARE(int(result.status), int(CheckoutResult::Status::Done));
 
@@ -127,7 +148,7 @@ void TicketTest::ticketPdfHoldsTheBillAndItsLines()
     QVERIFY(extract.waitForFinished(30000));
     // The CJK font shares glyphs between radicals and ideographs; NFKC folds the radicals back.
     const QString text = QString::fromUtf8(extract.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
-    for (const QString& expected : {u"261211001"_s, u"花样区A"_s, u"热巧克力"_s, u"12.00"_s, u"冰刀打磨"_s, u"15.00"_s,
+    for (const QString& expected : {u"冰雪乐园"_s, u"261211001"_s, u"花样区A"_s, u"热巧克力"_s, u"12.00"_s, u"冰刀打磨"_s, u"15.00"_s,
                                     u"60.00"_s, u"87.00"_s, u"2026-12-11 12:40:00"_s})
         QVERIFY2(text.contains(expected), qPrintable(expected + u" missing in:\n"_s + text));
 }

@@ -36,6 +36,9 @@ private slots:
     void eachYesWritesItsKey_data();
     void eachYesWritesItsKey();
     void unconfirmedChoicesAreNotWritten();
+    void rinkName();
+    void failedWriteIsReported_data();
+    void failedWriteIsReported();
     void checkoutAccountChoice();
     void noAccountsToChoose();
     void loginModeShowsTheUserList();
@@ -83,6 +86,7 @@ void SettingFormTest::optionsFromAMissingFile()
     QCOMPARE(form->ComboBox5->currentText(), u"现金"_s);
     QCOMPARE(form->ComboBox4->currentText(), u"纵向打印"_s);
     QCOMPARE(form->ComboBox7->currentText(), u"按日期生成编号"_s);
+    QCOMPARE(form->rinkNameEdit->text(), u"锐滑溜冰场"_s);
     QVERIFY(!form->Changed);
     QVERIFY(!QFile::exists(globals().IniPath)); // showing writes nothing
 }
@@ -138,6 +142,53 @@ void SettingFormTest::unconfirmedChoicesAreNotWritten()
     form->show();
     QCOMPARE(form->ComboBox3->currentText(), u"结帐时打印小票"_s);
     QCOMPARE(readSetting(Setting::TicketPrint), u"结帐时打印小票"_s);
+}
+
+void SettingFormTest::rinkName()
+{
+    form->show();
+    form->rinkNameEdit->setText(u"  冰雪乐园 "_s);
+    form->RinkNameYes();
+    QCOMPARE(messages->texts(), QStringList{u"场馆名称设置为：冰雪乐园"_s});
+    QCOMPARE(readSetting(Setting::RinkName), u"冰雪乐园"_s);
+    form->hide();
+    form->show();
+    QCOMPARE(form->rinkNameEdit->text(), u"冰雪乐园"_s);
+    // A printout heading must never come out empty.
+    form->rinkNameEdit->setText(u"　 "_s);
+    form->RinkNameYes();
+    QCOMPARE(messages->texts().last(), u"请输入场馆名称"_s);
+    QCOMPARE(readSetting(Setting::RinkName), u"冰雪乐园"_s);
+}
+
+void SettingFormTest::failedWriteIsReported_data()
+{
+    QTest::addColumn<QString>("option");
+    for (const QString& option : {u"login"_s, u"ring file"_s, u"ring mode"_s, u"ticket"_s, u"print type"_s,
+                                  u"serials"_s, u"account"_s, u"rink name"_s})
+        QTest::newRow(qPrintable(option)) << option;
+}
+
+void SettingFormTest::failedWriteIsReported()
+{
+    // Every option used to confirm its change even when the file could not be
+    // written, and the change was gone at the next start.
+    QFETCH(QString, option);
+    const QMap<QString, void (TFormSetting::*)()> yes = {
+        {u"login"_s, &TFormSetting::LoginModeYes},  {u"ring file"_s, &TFormSetting::RingFileYes},
+        {u"ring mode"_s, &TFormSetting::RingModeYes}, {u"ticket"_s, &TFormSetting::TicketYes},
+        {u"print type"_s, &TFormSetting::PrintTypeYes}, {u"serials"_s, &TFormSetting::MoneyIndexYes},
+        {u"account"_s, &TFormSetting::AccountYes},    {u"rink name"_s, &TFormSetting::RinkNameYes}};
+    QFile blocker(program->appDir() + u"blocker"_s);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    globals().IniPath = program->appDir() + u"blocker/Glidewarden.ini"_s; // its folder is a file
+    form->show();
+    QVERIFY(yes.contains(option));
+    (form.get()->*yes.value(option))();
+    QCOMPARE(messages->texts(), QStringList{u"参数保存失败："_s + globals().IniPath});
+    QCOMPARE(messages->shown.front().kind, u"error"_s);
+    QVERIFY(!QFile::exists(globals().IniPath));
 }
 
 void SettingFormTest::checkoutAccountChoice()

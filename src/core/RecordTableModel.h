@@ -39,6 +39,9 @@ public:
     void setRowSource(std::unique_ptr<RowSource> source);
     // Fetches every row still waiting in the source.
     void fetchAll();
+    // Keeps the rows fetched so far and lets the source go (and with it its
+    // open statement).
+    void stopFetching() { rowSource.reset(); }
     const QList<QVariantMap>& rows() const { return records; }
     const QList<GridColumn>& columns() const { return gridColumns; }
     // The sum of a numeric field over every row.

@@ -3,6 +3,7 @@
 #include "BillForm.h"
 #include "BillSearchForm.h"
 #include "DataGrid.h"
+#include "RecordTableModel.h"
 #include "ReportLists.h"
 #include "RoomForm.h"
 #include "RoomSearchForm.h"
@@ -170,6 +171,14 @@ void TFormReport::showEvent(QShowEvent* event)
     Changed = false;
     LoadRoomList();
     LoadBillList();
+}
+
+void TFormReport::hideEvent(QHideEvent* event)
+{
+    // Every showing reloads the lists; the bill list's statement is not left
+    // open on the connection between showings.
+    DBGridEh2->model()->stopFetching();
+    QDialog::hideEvent(event);
 }
 
 } // namespace gw

@@ -4,6 +4,7 @@
 #include "DataGrid.h"
 #include "Database.h"
 #include "ModalHelper.h"
+#include "Query.h"
 #include "RecordingOpener.h"
 #include "ReportTestData.h"
 #include "RoomForm.h"
@@ -33,6 +34,7 @@ private slots:
     void emptyResultKeepsTheCountFooter();
     void sortChoicesKeepTiesInKeyOrder();
     void doubleClickOpensTheBillAndReloads();
+    void roomWindowChangesReachTheCaller();
     void exportWritesTheShownList();
     void printShowsRowsAndFilterWords();
     void roomPageShowsTimesOnlyWhileInUse();
@@ -161,6 +163,38 @@ void ReportFormTest::doubleClickOpensTheBillAndReloads()
     // The list shows the new total at once; the dashboard is not concerned.
     QCOMPARE(form->DBGridEh2->footer(5), u"50.00"_s);
     QVERIFY(!form->Changed);
+}
+
+void ReportFormTest::roomWindowChangesReachTheCaller()
+{
+    const int room = addRoom(u"花样区A"_s, u"空闲"_s);
+    form->show();
+    const QList<QVariantMap>& rows = form->DBGridEh1->model()->rows();
+    const auto at = std::find_if(rows.begin(), rows.end(), [room](const QVariantMap& row) {
+        return row.value(u"RoomIndex"_s).toInt() == room;
+    });
+    QVERIFY(at != rows.end());
+    const int row = int(at - rows.begin());
+    form->DBGridEh1->selectRow(row);
+
+    // Closed without a change: the main window has nothing to refresh.
+    whenModal<TFormRoom>([](TFormRoom* window) { window->reject(); });
+    form->RoomDoubleClicked();
+    QCOMPARE(form->roomForm->RecordIndex, room);
+    QVERIFY(!form->Changed);
+
+    // A change made in the room window shows in the list and is handed on.
+    whenModal<TFormRoom>([room](TFormRoom* window) {
+        ExecSql(SqlText(u"Update Room Set RoomState = ? Where RoomIndex = ?"_s, {u"预订"_s, room}));
+        window->Changed = true;
+        window->reject();
+    });
+    form->RoomDoubleClicked();
+    QVERIFY(form->Changed);
+    QCOMPARE(form->DBGridEh1->model()->rows().value(row).value(u"RoomState"_s).toString(), u"预订"_s);
+    form->hide();
+    form->show();
+    QVERIFY(!form->Changed); // every showing starts afresh
 }
 
 void ReportFormTest::exportWritesTheShownList()

@@ -5,7 +5,7 @@
 PACKAGES := cmake ninja-build g++ pkg-config \
 	qt6-base-dev qt6-charts-dev qt6-multimedia-dev libqt6sql6-sqlite libqt6opengl6-dev libgl-dev \
 	libxlsxwriter-dev libsqlite3-dev libsodium-dev fonts-noto-cjk xvfb xauth poppler-utils \
-	qt6-translations-l10n
+	qt6-translations-l10n unzip xdg-utils
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS ?= $(shell nproc)
 

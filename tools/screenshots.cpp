@@ -1,6 +1,7 @@
 // Opens the program's windows on a demo database, offscreen, and saves each as
 // a PNG, so that layouts can be checked without a display.
 #include "BillForm.h"
+#include "BillSearchForm.h"
 #include "BookForm.h"
 #include "CostForm.h"
 #include "Database.h"
@@ -10,10 +11,12 @@
 #include "MainForm.h"
 #include "ParameterPage.h"
 #include "PowerForm.h"
+#include "ReportForm.h"
 #include "ProgramFont.h"
 #include "Query.h"
 #include "RoomForm.h"
 #include "RoomForm2.h"
+#include "RoomSearchForm.h"
 #include "SettingForm.h"
 #include "WidgetMessages.h"
 #include "WidgetPreview.h"
@@ -140,6 +143,22 @@ int main(int argc, char** argv)
 
     grabModal(u"ticket-preview"_s);
     billForm.ReprintExecute();
+
+    gw::TFormReport report(&room, &main);
+    report.show();
+    report.PageControl1->setCurrentIndex(0);
+    QApplication::processEvents();
+    save(&report, u"report-rooms"_s);
+    report.PageControl1->setCurrentIndex(1);
+    QApplication::processEvents();
+    save(&report, u"report-bills"_s);
+    grabModal(u"report-bill-printout"_s);
+    report.ActionBillPrintExecute();
+    report.hide();
+    grabModal(u"room-search"_s);
+    report.roomSearch->exec();
+    grabModal(u"bill-search"_s);
+    report.billSearch->exec();
 
     gw::TFormLogin login(&main);
     grabModal(u"login"_s);

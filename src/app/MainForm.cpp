@@ -55,7 +55,12 @@ TFormMain::TFormMain(const QString& appDir, QWidget* parent) : QWidget(parent)
     FormLogin = new TFormLogin(this);
     FormSetting = new TFormSetting(this);
     FormReport = new TFormReport(FormRoom, this);
-    connect(FormSetting, &TFormSetting::programEndRequested, this, &QWidget::close);
+    // The settings window is closed too: left open, it kept the program running
+    // on the restored data until the operator closed it.
+    connect(FormSetting, &TFormSetting::programEndRequested, this, [this] {
+        FormSetting->done(QDialog::Rejected);
+        close();
+    });
     // The tiles hold the replaced database's rooms; after a restore the
     // program ends without another tick.
     connect(FormSetting, &TFormSetting::restoreStarted, this, [this] { TimerPaused = true; });

@@ -73,6 +73,10 @@ bool LoadBooking(int bookIndex, std::optional<BookingRecord>* booking, QString* 
 bool AddBooking(int roomIndex, const BookingRecord& booking, QString* error)
 {
     Transaction transaction;
+    if (!transaction.isActive()) {
+        *error = transaction.error();
+        return false;
+    }
     if (insertRow(Database::connection(), u"Book"_s, bookingColumns(booking), error) < 0
         || !moveState(roomIndex, room::Idle, room::Booked, error))
         return false;
@@ -98,6 +102,10 @@ WriteOutcome EditBooking(int bookIndex, const BookingRecord& booking, QString* e
 WriteOutcome DeleteBooking(int roomIndex, int bookIndex, QString* error)
 {
     Transaction transaction;
+    if (!transaction.isActive()) {
+        *error = transaction.error();
+        return WriteOutcome::Failed;
+    }
     std::optional<RoomRecord> room;
     if (!LoadRoom(roomIndex, &room, error))
         return WriteOutcome::Failed;

@@ -17,6 +17,7 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -147,7 +148,9 @@ bool BackupDatabase(const QString& target, QString* error)
         QFile::remove(partial);
         return false;
     }
-    const bool moved = (!QFile::exists(target) || QFile::remove(target)) && QFile::rename(partial, target);
+    // One rename replaces an earlier backup of that name: removing it first
+    // would lose it when the rename then failed.
+    const bool moved = std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) == 0;
     if (!moved) {
         *error = u"无法写入文件：%1"_s.arg(target);
         QFile::remove(partial);
@@ -186,7 +189,12 @@ RestoreOutcome RestoreDatabase(const QString& source, QString* error)
 
 bool ClearBookings(QString* error)
 {
+    // Without a transaction a failure halfway would leave half a clean-up behind.
     Transaction transaction;
+    if (!transaction.isActive()) {
+        *error = transaction.error();
+        return false;
+    }
     QSqlQuery query(Database::connection());
     if (!runQuery(query, SqlText(u"Delete From Book Where BookIndex > 1"_s), error)
         || !runQuery(query, SqlText(u"Update Room Set RoomState = '空闲' Where RoomState = '预订'"_s), error))
@@ -200,7 +208,12 @@ bool ClearBookings(QString* error)
 
 bool ClearOpenConsumption(QString* error)
 {
+    // Without a transaction a failure halfway would leave half a clean-up behind.
     Transaction transaction;
+    if (!transaction.isActive()) {
+        *error = transaction.error();
+        return false;
+    }
     QSqlQuery query(Database::connection());
     if (!runQuery(query, SqlText(u"Delete From Cost Where CostBill = 0"_s), error)
         || !runQuery(query, SqlText(u"Update Room Set RoomOtherCost = 0"_s), error))

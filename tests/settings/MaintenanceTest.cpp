@@ -4,6 +4,7 @@
 #include "Globals.h"
 #include "MainForm.h"
 #include "Maintenance.h"
+#include "ModalHelper.h"
 #include "Query.h"
 #include "Rows.h"
 #include "ScriptedMessages.h"
@@ -90,6 +91,7 @@ private slots:
     void restoreRefusesADamagedBackup();
     void restoreWithADamagedCurrentDatabase();
     void restoreStopsTheTimerForGood();
+    void restoreEndsTheProgramAtOnce();
     void refusedRestoreLeavesTheTimerRunning();
     void restoreAnsweredNoOrCancelled();
     void restorePutsTheBackupInPlace();
@@ -304,6 +306,52 @@ void MaintenanceTest::restoreStopsTheTimerForGood()
     main.Timer1Timer();
     QCOMPARE(scalar(u"Select RoomState From Room Where RoomIndex = ?"_s, {room}).toString(), u"占用"_s);
     QCOMPARE(countRows(u"Select * From Room Where RoomIndex > 1"_s), 1);
+    QVERIFY(ring.played.isEmpty());
+}
+
+// After a successful restore the main window closed but the settings window
+// stayed open on the restored data: the program ended only when the operator
+// closed it, and a later restore that was refused set the timer ticking again
+// on the tiles of the replaced database.
+void MaintenanceTest::restoreEndsTheProgramAtOnce()
+{
+    RecordingSoundPlayer ring;
+    const QDateTime now = Clock::now();
+    const int room = addRoom(u"A01"_s, u"占用"_s, u"计时收费"_s, now.addSecs(-3600), now.addSecs(5));
+    QVERIFY(EnsureBackupFolder());
+    const QString backup = BackupFolder() + u"/锐滑晶轮20261211.db"_s;
+    QString error;
+    QVERIFY2(BackupDatabase(backup, &error), qPrintable(error));
+    Database::close();
+    TFormMain main(program->appDir());
+    main.show();
+    main.FirstShow();
+    QVERIFY(main.Ready);
+
+    messages->clear();
+    messages->answer({true, true});
+    const QString foreign = program->appDir() + u"notes.db"_s;
+    QFile file(foreign);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not a database");
+    file.close();
+    dialogs->answers = {backup, foreign};
+    bool openAfterRestore = true;
+    whenModal<TFormSetting>([&openAfterRestore](TFormSetting* setting) {
+        setting->DataLoadExecute();
+        openAfterRestore = setting->isVisible();
+        if (openAfterRestore) {
+            setting->DataLoadExecute(); // refused: the file is not a database
+            setting->reject();
+        }
+    });
+    main.ActionSettingExecute();
+    QVERIFY(messages->texts().contains(u"恭喜您，数据库恢复成功，请重新启动软件"_s));
+    QVERIFY(!openAfterRestore);
+    QVERIFY(!main.isVisible());
+    clock->advance(60);
+    main.Timer1Timer();
+    QCOMPARE(scalar(u"Select RoomState From Room Where RoomIndex = ?"_s, {room}).toString(), u"占用"_s);
     QVERIFY(ring.played.isEmpty());
 }
 

@@ -62,14 +62,13 @@ void TFormLogin::showEvent(QShowEvent* event)
             messages().information(u"数据库打开失败"_s);
         ComboBox1->addItems(names);
         const QString last = readSetting(Setting::LastUser);
-        int selected = 0;
-        for (int i = 0; i < names.size(); ++i) {
-            if (names[i].compare(last, Qt::CaseInsensitive) == 0) {
+        // The exact spelling first: older files may hold names that differ only in case.
+        qsizetype selected = names.indexOf(last);
+        for (qsizetype i = 0; selected < 0 && i < names.size(); ++i) {
+            if (names[i].compare(last, Qt::CaseInsensitive) == 0)
                 selected = i;
-                break;
-            }
         }
-        ComboBox1->setCurrentIndex(names.isEmpty() ? -1 : selected);
+        ComboBox1->setCurrentIndex(names.isEmpty() ? -1 : int(selected < 0 ? 0 : selected));
     }
     Edit1->clear();
     userChanged();

@@ -32,6 +32,7 @@ private slots:
     void cleanup();
     void wrongEmptyAndRightPasswords();
     void lastUserIsPreselectedWithoutRegardToCase();
+    void lastUserTakesTheExactSpellingFirst();
     void emptyUserTableOnlyCancels();
     void oneRightShowsOneButton();
     void userSwitchCancelledKeepsTheUser();
@@ -103,6 +104,19 @@ void LoginTest::lastUserIsPreselectedWithoutRegardToCase()
     login.show();
     QCOMPARE(login.ComboBox1->currentText(), u"Alice"_s);
     QVERIFY(login.Edit1->text().isEmpty());
+}
+
+// Older files may hold names that differ only in case; the one spelled exactly
+// as LastUser is preselected, not the first that matches without regard to case.
+void LoginTest::lastUserTakesTheExactSpellingFirst()
+{
+    addUser(u"alice"_s, u"1"_s, QString());
+    addUser(u"Alice"_s, u"2"_s, QString());
+    QVERIFY(WriteIniValue(u"Glidewarden"_s, u"LastUser"_s, u"Alice"_s, globals().IniPath));
+    TFormLogin login;
+    login.show();
+    QCOMPARE(login.ComboBox1->currentIndex(), 2);
+    QCOMPARE(login.ComboBox1->currentText(), u"Alice"_s);
 }
 
 void LoginTest::emptyUserTableOnlyCancels()

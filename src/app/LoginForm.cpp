@@ -27,6 +27,7 @@ TFormLogin::TFormLogin(QWidget* parent) : QDialog(parent)
     ComboBox1 = new QComboBox(this);
     Edit1 = new QLineEdit(this);
     Edit1->setEchoMode(QLineEdit::Password);
+    Edit1->setStyleSheet(u"lineedit-password-character: 35;"_s); // '#', as the login has always masked it
     Label3 = new QLabel(u"当前用户的登录密码为空"_s, this);
     Label3->setStyleSheet(u"color: gray;"_s);
     Label3->hide();

@@ -33,6 +33,7 @@ private slots:
     void wrongEmptyAndRightPasswords();
     void lastUserIsPreselectedWithoutRegardToCase();
     void lastUserTakesTheExactSpellingFirst();
+    void passwordIsShownAsHashSigns();
     void emptyUserTableOnlyCancels();
     void oneRightShowsOneButton();
     void userSwitchCancelledKeepsTheUser();
@@ -117,6 +118,16 @@ void LoginTest::lastUserTakesTheExactSpellingFirst()
     login.show();
     QCOMPARE(login.ComboBox1->currentIndex(), 2);
     QCOMPARE(login.ComboBox1->currentText(), u"Alice"_s);
+}
+
+// The login window masks the typed password with "#", as its operators know it.
+void LoginTest::passwordIsShownAsHashSigns()
+{
+    TFormLogin login;
+    login.show();
+    login.Edit1->setText(u"pw1"_s);
+    QCOMPARE(login.Edit1->displayText(), u"###"_s);
+    QCOMPARE(login.Edit1->text(), u"pw1"_s);
 }
 
 void LoginTest::emptyUserTableOnlyCancels()

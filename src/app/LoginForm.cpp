@@ -27,6 +27,7 @@ TFormLogin::TFormLogin(QWidget* parent) : QDialog(parent)
     ComboBox1 = new QComboBox(this);
     Edit1 = new QLineEdit(this);
     Edit1->setEchoMode(QLineEdit::Password);
+    Edit1->setStyleSheet(u"lineedit-password-character: 35;"_s); // '#', as the login has always masked it
     Label3 = new QLabel(u"当前用户的登录密码为空"_s, this);
     Label3->setStyleSheet(u"color: gray;"_s);
     Label3->hide();
@@ -62,14 +63,13 @@ void TFormLogin::showEvent(QShowEvent* event)
             messages().information(u"数据库打开失败"_s);
         ComboBox1->addItems(names);
         const QString last = readSetting(Setting::LastUser);
-        int selected = 0;
-        for (int i = 0; i < names.size(); ++i) {
-            if (names[i].compare(last, Qt::CaseInsensitive) == 0) {
+        // The exact spelling first: older files may hold names that differ only in case.
+        qsizetype selected = names.indexOf(last);
+        for (qsizetype i = 0; selected < 0 && i < names.size(); ++i) {
+            if (names[i].compare(last, Qt::CaseInsensitive) == 0)
                 selected = i;
-                break;
-            }
         }
-        ComboBox1->setCurrentIndex(names.isEmpty() ? -1 : selected);
+        ComboBox1->setCurrentIndex(names.isEmpty() ? -1 : int(selected < 0 ? 0 : selected));
     }
     Edit1->clear();
     userChanged();

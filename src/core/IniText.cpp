@@ -138,6 +138,10 @@ QByteArray encodeIniText(const QString& text, IniEncoding encoding)
 
 IniEncoding encodingToWrite(IniEncoding read, const QString& text)
 {
+    // Without a BOM a UTF-8 file is known by its Chinese; a write that leaves
+    // only two-byte letters ("Café") would make the next read take it for GBK.
+    if (read == IniEncoding::Utf8)
+        return decodeIniText(text.toUtf8()).encoding == IniEncoding::Gbk ? IniEncoding::Utf8Bom : read;
     if (read != IniEncoding::Ascii)
         return read;
     const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });

@@ -39,7 +39,8 @@ IniText decodeIniText(const QByteArray& bytes);
 QByteArray encodeIniText(const QString& text, IniEncoding encoding);
 
 // What the file must be written in to hold `text`: a file of plain ASCII turns
-// into UTF-8 with a BOM as soon as it gets anything else.
+// into UTF-8 with a BOM as soon as it gets anything else, and so does a UTF-8
+// file without a BOM whose text would no longer be read as UTF-8.
 IniEncoding encodingToWrite(IniEncoding read, const QString& text);
 
 // The longest start of `value` that takes at most `maxBytes` bytes in

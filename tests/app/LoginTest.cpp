@@ -32,6 +32,8 @@ private slots:
     void cleanup();
     void wrongEmptyAndRightPasswords();
     void lastUserIsPreselectedWithoutRegardToCase();
+    void lastUserTakesTheExactSpellingFirst();
+    void passwordIsShownAsHashSigns();
     void emptyUserTableOnlyCancels();
     void oneRightShowsOneButton();
     void userSwitchCancelledKeepsTheUser();
@@ -103,6 +105,29 @@ void LoginTest::lastUserIsPreselectedWithoutRegardToCase()
     login.show();
     QCOMPARE(login.ComboBox1->currentText(), u"Alice"_s);
     QVERIFY(login.Edit1->text().isEmpty());
+}
+
+// Older files may hold names that differ only in case; the one spelled exactly
+// as LastUser is preselected, not the first that matches without regard to case.
+void LoginTest::lastUserTakesTheExactSpellingFirst()
+{
+    addUser(u"alice"_s, u"1"_s, QString());
+    addUser(u"Alice"_s, u"2"_s, QString());
+    QVERIFY(WriteIniValue(u"Glidewarden"_s, u"LastUser"_s, u"Alice"_s, globals().IniPath));
+    TFormLogin login;
+    login.show();
+    QCOMPARE(login.ComboBox1->currentIndex(), 2);
+    QCOMPARE(login.ComboBox1->currentText(), u"Alice"_s);
+}
+
+// The login window masks the typed password with "#", as its operators know it.
+void LoginTest::passwordIsShownAsHashSigns()
+{
+    TFormLogin login;
+    login.show();
+    login.Edit1->setText(u"pw1"_s);
+    QCOMPARE(login.Edit1->displayText(), u"###"_s);
+    QCOMPARE(login.Edit1->text(), u"pw1"_s);
 }
 
 void LoginTest::emptyUserTableOnlyCancels()

@@ -28,6 +28,7 @@ private slots:
     void dosEndMarkIsIgnored();
     void newFileIsUtf8WithBom();
     void asciiFileGetsBomWhenItNeedsMore();
+    void utf8FileGetsBomWhenItsLastChineseGoes();
 
 private:
     QByteArray read();
@@ -259,6 +260,22 @@ void IniTextTest::asciiFileGetsBomWhenItNeedsMore()
         "\xEF\xBB\xBF" +
             u"[Setting]\r\nAccountForBill=3\r\nAccountType=2\r\nRingFile=/home/josé/ring.wav\r\n"_s.toUtf8());
     QCOMPARE(ReadIniValue(u"Setting"_s, u"RingFile"_s, QString(), path), u"/home/josé/ring.wav"_s);
+}
+
+void IniTextTest::utf8FileGetsBomWhenItsLastChineseGoes()
+{
+    // A UTF-8 file without a BOM is told from GBK by its Chinese. When a write
+    // replaces the last Chinese text by a name with a two-byte letter, the file
+    // must still read back as written, not as GBK ("Caf茅").
+    write(u"[Setting]\nRinkName=冰场\n"_s.toUtf8());
+    QCOMPARE(ReadIniValue(u"Setting"_s, u"RinkName"_s, QString(), path), u"冰场"_s);
+    QVERIFY(WriteIniValue(u"Setting"_s, u"RinkName"_s, u"Café"_s, path));
+    QCOMPARE(ReadIniValue(u"Setting"_s, u"RinkName"_s, QString(), path), u"Café"_s);
+    QCOMPARE(read(), "\xEF\xBB\xBF" + u"[Setting]\nRinkName=Café\n"_s.toUtf8());
+    // While Chinese is left, the file stays as it was, without a BOM.
+    write(u"[Setting]\nRinkName=冰场\nLoginMode=手动登录\n"_s.toUtf8());
+    QVERIFY(WriteIniValue(u"Setting"_s, u"RinkName"_s, u"Café"_s, path));
+    QCOMPARE(read(), u"[Setting]\nRinkName=Café\nLoginMode=手动登录\n"_s.toUtf8());
 }
 
 QTEST_GUILESS_MAIN(IniTextTest)

@@ -1,6 +1,8 @@
 // Opens the program's windows on a demo database, offscreen, and saves each as
 // a PNG, so that layouts can be checked without a display.
+#include "BillCakeForm.h"
 #include "BillForm.h"
+#include "BookStateForm.h"
 #include "BookForm.h"
 #include "CostForm.h"
 #include "Database.h"
@@ -12,6 +14,7 @@
 #include "PowerForm.h"
 #include "ProgramFont.h"
 #include "Query.h"
+#include "RoomCakeForm.h"
 #include "RoomForm.h"
 #include "RoomForm2.h"
 #include "SettingForm.h"
@@ -20,6 +23,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
@@ -159,5 +163,34 @@ int main(int argc, char** argv)
     setting.powerForm->exec();
     grabModal(u"parameter-entry"_s);
     setting.parameterPage->AddParameterExecute(1);
+
+    gw::TFormBookState bookState(&main);
+    bookState.DateTimePicker1->setDate(QDate::currentDate().addDays(2)); // the demo bookings lie ahead
+    bookState.show();
+    QApplication::processEvents();
+    save(&bookState, u"booking-calendar-hours"_s);
+    bookState.PageControl1->setCurrentIndex(1);
+    QApplication::processEvents();
+    save(&bookState, u"booking-calendar-days"_s);
+    bookState.hide();
+
+    gw::TFormRoomCake roomCake(&main);
+    roomCake.show();
+    QApplication::processEvents();
+    save(&roomCake, u"room-chart-pie"_s);
+    roomCake.ComboBox1->setCurrentIndex(1);
+    QApplication::processEvents();
+    save(&roomCake, u"room-chart-bars"_s);
+    roomCake.hide();
+
+    gw::TFormBillCake billCake(&main);
+    billCake.show();
+    QApplication::processEvents();
+    save(&billCake, u"bill-chart-pie"_s);
+    billCake.ComboBox2->setCurrentIndex(1);
+    billCake.ComboBox1->setCurrentIndex(1);
+    QApplication::processEvents();
+    save(&billCake, u"bill-chart-bars"_s);
+    billCake.hide();
     return 0;
 }

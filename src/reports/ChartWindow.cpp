@@ -109,8 +109,10 @@ void ChartWindow::draw(const QList<ChartPoint>& points)
 {
     QChart* chart = Chart1->chart();
     chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes())
-        chart->removeAxis(axis);
+    for (QAbstractAxis* axis : chart->axes()) {
+        chart->removeAxis(axis); // hands the axis back to us
+        delete axis;
+    }
     drawnPoints = points;
     if (drawnAsBars())
         drawBars(points);

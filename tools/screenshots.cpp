@@ -2,8 +2,10 @@
 // a PNG, so that layouts can be checked without a display.
 #include "BillCakeForm.h"
 #include "BillForm.h"
-#include "BookStateForm.h"
+#include "BillReportForm.h"
+#include "BillSearchForm.h"
 #include "BookForm.h"
+#include "BookStateForm.h"
 #include "CostForm.h"
 #include "Database.h"
 #include "DatabaseCreator.h"
@@ -12,11 +14,13 @@
 #include "MainForm.h"
 #include "ParameterPage.h"
 #include "PowerForm.h"
+#include "ReportForm.h"
 #include "ProgramFont.h"
 #include "Query.h"
 #include "RoomCakeForm.h"
 #include "RoomForm.h"
 #include "RoomForm2.h"
+#include "RoomSearchForm.h"
 #include "SettingForm.h"
 #include "WidgetMessages.h"
 #include "WidgetPreview.h"
@@ -26,6 +30,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QRadioButton>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTimer>
@@ -140,6 +145,22 @@ int main(int argc, char** argv)
     grabModal(u"ticket-preview"_s);
     billForm.ReprintExecute();
 
+    gw::TFormReport report(&room, &main);
+    report.show();
+    report.PageControl1->setCurrentIndex(0);
+    QApplication::processEvents();
+    save(&report, u"report-rooms"_s);
+    report.PageControl1->setCurrentIndex(1);
+    QApplication::processEvents();
+    save(&report, u"report-bills"_s);
+    grabModal(u"report-bill-printout"_s);
+    report.ActionBillPrintExecute();
+    report.hide();
+    grabModal(u"room-search"_s);
+    report.roomSearch->exec();
+    grabModal(u"bill-search"_s);
+    report.billSearch->exec();
+
     gw::TFormLogin login(&main);
     grabModal(u"login"_s);
     login.exec();
@@ -192,5 +213,16 @@ int main(int argc, char** argv)
     QApplication::processEvents();
     save(&billCake, u"bill-chart-bars"_s);
     billCake.hide();
+
+    gw::TFormBillReport billReport(&main);
+    billReport.show();
+    QApplication::processEvents();
+    save(&billReport, u"operating-report-records"_s);
+    billReport.RadioButton2->setChecked(true);
+    QApplication::processEvents();
+    save(&billReport, u"operating-report-rooms"_s);
+    grabModal(u"operating-report-printout"_s);
+    billReport.ActionPrintExecute();
+    billReport.hide();
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "LoginForm.h"
 #include "Messages.h"
 #include "OnlineChatForm.h"
+#include "ReportForm.h"
 #include "RoomDashboard.h"
 #include "RoomForm.h"
 #include "RoomForm2.h"
@@ -53,6 +54,7 @@ TFormMain::TFormMain(const QString& appDir, QWidget* parent) : QWidget(parent)
     FormRoom2 = new TFormRoom2(this);
     FormLogin = new TFormLogin(this);
     FormSetting = new TFormSetting(this);
+    FormReport = new TFormReport(FormRoom, this);
     connect(FormSetting, &TFormSetting::programEndRequested, this, &QWidget::close);
     Panel2->openRoomWindow = [this](int roomIndex) {
         FormRoom->RecordIndex = roomIndex;
@@ -95,7 +97,7 @@ void TFormMain::buildLeftPanel()
     OnlineChatButton = areaButton(u"技术支持"_s, u"OnlineChat.png"_s, 576);
 
     connect(LoginButton, &QToolButton::clicked, this, &TFormMain::ActionLoginExecute);
-    connect(ReportButton, &QToolButton::clicked, this, [this] { notYetAvailable(u"经营报表"_s); });
+    connect(ReportButton, &QToolButton::clicked, this, &TFormMain::ActionReportExecute);
     connect(AccountButton, &QToolButton::clicked, this, [this] { notYetAvailable(u"财务管理"_s); });
     connect(SettingButton, &QToolButton::clicked, this, &TFormMain::ActionSettingExecute);
     connect(HomePageButton, &QToolButton::clicked, this,
@@ -184,6 +186,13 @@ void TFormMain::ActionSettingExecute()
 {
     FormSetting->exec();
     if (FormSetting->Changed && Panel2->tilesBuilt())
+        Panel2->RefreshRooms();
+}
+
+void TFormMain::ActionReportExecute()
+{
+    FormReport->exec();
+    if (FormReport->Changed && Panel2->tilesBuilt())
         Panel2->RefreshRooms();
 }
 

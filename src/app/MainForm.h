@@ -10,6 +10,7 @@ namespace gw {
 
 class RoomDashboard;
 class TFormLogin;
+class TFormReport;
 class TFormRoom;
 class TFormRoom2;
 class TFormSetting;
@@ -40,9 +41,11 @@ public:
     TFormRoom2* roomForm2() const { return FormRoom2; }
     TFormLogin* loginForm() const { return FormLogin; }
     TFormSetting* settingForm() const { return FormSetting; }
+    TFormReport* reportForm() const { return FormReport; }
 
     void ActionLoginExecute();
     void ActionSettingExecute();
+    void ActionReportExecute();
     void Timer1Timer();
 
 protected:
@@ -74,6 +77,7 @@ private:
     TFormRoom2* FormRoom2;
     TFormLogin* FormLogin;
     TFormSetting* FormSetting;
+    TFormReport* FormReport;
 };
 
 } // namespace gw

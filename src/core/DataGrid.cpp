@@ -49,6 +49,13 @@ void DataGrid::setRows(QList<QVariantMap> rows)
         table->selectRow(0);
 }
 
+void DataGrid::setRowSource(std::unique_ptr<RowSource> source)
+{
+    tableModel->setRowSource(std::move(source));
+    if (tableModel->rowCount() > 0)
+        table->selectRow(0);
+}
+
 const QVariantMap* DataGrid::currentRow() const
 {
     const QModelIndexList selected = table->selectionModel()->selectedRows();

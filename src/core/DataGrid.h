@@ -19,6 +19,8 @@ public:
     RecordTableModel* model() const { return tableModel; }
     QTableView* view() const { return table; }
     void setRows(QList<QVariantMap> rows);
+    // A long list: its rows are read from the source as the grid scrolls.
+    void setRowSource(std::unique_ptr<RowSource> source);
 
     // The selected row, or nullptr when none is selected.
     const QVariantMap* currentRow() const;

@@ -12,11 +12,52 @@ RecordTableModel::RecordTableModel(QList<GridColumn> columns, QObject* parent)
 {
 }
 
+namespace {
+// Enough rows for a screen or two; each fetch as the grid scrolls adds as many.
+constexpr int rowsPerFetch = 200;
+} // namespace
+
 void RecordTableModel::setRows(QList<QVariantMap> rows)
 {
     beginResetModel();
+    rowSource.reset();
     records = std::move(rows);
     endResetModel();
+}
+
+void RecordTableModel::setRowSource(std::unique_ptr<RowSource> source)
+{
+    beginResetModel();
+    rowSource = std::move(source);
+    records = rowSource->next(rowsPerFetch);
+    if (records.size() < rowsPerFetch)
+        rowSource.reset();
+    endResetModel();
+}
+
+bool RecordTableModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && rowSource != nullptr;
+}
+
+void RecordTableModel::fetchMore(const QModelIndex& parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    QList<QVariantMap> more = rowSource->next(rowsPerFetch);
+    if (more.size() < rowsPerFetch)
+        rowSource.reset();
+    if (more.isEmpty())
+        return;
+    beginInsertRows({}, int(records.size()), int(records.size() + more.size() - 1));
+    records.append(std::move(more));
+    endInsertRows();
+}
+
+void RecordTableModel::fetchAll()
+{
+    while (canFetchMore({}))
+        fetchMore({});
 }
 
 double RecordTableModel::sum(const QString& field) const
@@ -45,8 +86,10 @@ QString RecordTableModel::formatValue(const QVariant& value, GridColumn::Format 
     case GridColumn::Format::Amount:
         return AmountToText(value.toDouble());
     case GridColumn::Format::DateTime: {
-        const QDateTime moment = value.typeId() == QMetaType::QDateTime ? value.toDateTime() : fromDbValue(value);
-        return moment.isValid() ? moment.toString(u"yyyy-MM-dd HH:mm"_s) : QString();
+        const QDateTime moment =
+            value.typeId() == QMetaType::QDateTime ? value.toDateTime() : fromDbValue(value);
+        // A list may put a placeholder such as "-- -- --" where it has no time.
+        return moment.isValid() ? moment.toString(u"yyyy-MM-dd HH:mm"_s) : value.toString();
     }
     case GridColumn::Format::Integer:
     case GridColumn::Format::Text:

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <memory>
+
 namespace gw {
 
 // A column of a read-only grid: the field it shows, its title, width and how
@@ -18,6 +20,14 @@ struct GridColumn {
     Qt::Alignment alignment = Qt::AlignCenter;
 };
 
+// Where a long list's rows come from when they are fetched as the grid
+// scrolls: each call gives the next rows, fewer than asked only at the end.
+class RowSource {
+public:
+    virtual ~RowSource() = default;
+    virtual QList<QVariantMap> next(int count) = 0;
+};
+
 // Rows of named values under fixed columns, for the program's read-only grids.
 class RecordTableModel : public QAbstractTableModel {
     Q_OBJECT
@@ -25,6 +35,13 @@ public:
     explicit RecordTableModel(QList<GridColumn> columns, QObject* parent = nullptr);
 
     void setRows(QList<QVariantMap> rows);
+    // Shows the first rows of `source` and the rest as the view asks for them.
+    void setRowSource(std::unique_ptr<RowSource> source);
+    // Fetches every row still waiting in the source.
+    void fetchAll();
+    // Keeps the rows fetched so far and lets the source go (and with it its
+    // open statement).
+    void stopFetching() { rowSource.reset(); }
     const QList<QVariantMap>& rows() const { return records; }
     const QList<GridColumn>& columns() const { return gridColumns; }
     // The sum of a numeric field over every row.
@@ -34,12 +51,15 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
 
     static QString formatValue(const QVariant& value, GridColumn::Format format);
 
 private:
     QList<GridColumn> gridColumns;
     QList<QVariantMap> records;
+    std::unique_ptr<RowSource> rowSource;
 };
 
 } // namespace gw

@@ -3,6 +3,7 @@
 #include "Amounts.h"
 #include "DateText.h"
 #include "Globals.h"
+#include "PdfRenderer.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -42,7 +43,8 @@ public:
 
     bool render(const QString& text, const QVariantMap* row, QString* out)
     {
-        static const QRegularExpression tag(u"\\{\\{\\s*([#/]?)\\s*([^}|]*?)\\s*(?:\\|\\s*(\\w+)\\s*)?\\}\\}"_s);
+        static const QRegularExpression tag(
+            u"\\{\\{\\s*([#/]?)\\s*([^}|]*?)\\s*(?:\\|\\s*(\\w+)\\s*)?\\}\\}"_s);
         qsizetype at = 0;
         while (true) {
             const QRegularExpressionMatch match = tag.match(text, at);
@@ -63,6 +65,11 @@ public:
                     return false;
                 continue;
             }
+            if (inPageFooter && (name == u"PageNumber"_s || name == u"PageCount"_s)) {
+                // Filled in page by page when the printout is painted.
+                out->append(u"{{"_s + name + u"}}"_s);
+                continue;
+            }
             QVariant value;
             if (!lookup(name, row, &value))
                 return false;
@@ -74,6 +81,8 @@ private:
     bool renderBlock(const QString& text, const QString& opening, qsizetype* at, QString* out)
     {
         const QStringList words = opening.split(u' ', Qt::SkipEmptyParts);
+        if (words == QStringList{u"pagefooter"_s})
+            return renderPageFooter(text, at, out);
         if (words.size() != 2 || words[0] != u"each"_s) {
             *error = u"无法识别的标记 {{#%1}}"_s.arg(opening);
             return false;
@@ -94,6 +103,30 @@ private:
             if (!render(body, &row, out))
                 return false;
         }
+        *at = end + closing.size();
+        return true;
+    }
+
+    bool renderPageFooter(const QString& text, qsizetype* at, QString* out)
+    {
+        const QString closing = u"{{/pagefooter}}"_s;
+        const qsizetype end = text.indexOf(closing, *at);
+        if (end < 0) {
+            *error = u"{{#pagefooter}} 没有对应的 {{/pagefooter}}"_s;
+            return false;
+        }
+        if (footerDone) {
+            *error = u"模板中只能有一个 {{#pagefooter}}"_s;
+            return false;
+        }
+        footerDone = true;
+        QString footer;
+        inPageFooter = true;
+        const bool rendered = render(text.mid(*at, end - *at), nullptr, &footer);
+        inPageFooter = false;
+        if (!rendered)
+            return false;
+        out->append(QString::fromUtf16(PageFooterStart) + footer + QString::fromUtf16(PageFooterEnd));
         *at = end + closing.size();
         return true;
     }
@@ -122,6 +155,8 @@ private:
 
     const ReportData& data;
     QString* error;
+    bool inPageFooter = false;
+    bool footerDone = false;
 };
 
 } // namespace

@@ -11,6 +11,8 @@ namespace gw {
 //   {{Record.Column}}       a column of a single record
 //   {{...|money}}           formats: money "0.00", amount (shortest), date, time, datetime
 //   {{#each List}} ... {{/each}}   the block once per row of a list
+//   {{#pagefooter}} ... {{/pagefooter}}   printed at the foot of every page, where
+//                           {{PageNumber}} and {{PageCount}} are the page's number and the count
 // Values are HTML-escaped. An unknown name or an unclosed block is an error.
 bool RenderTemplate(const QString& templateText, const ReportData& data, QString* html, QString* error);
 

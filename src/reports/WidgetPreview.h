@@ -2,12 +2,27 @@
 
 #include "PrintPreview.h"
 
+#include <memory>
+
+class QLineEdit;
+class QPrintPreviewDialog;
+class QPrinter;
+
 namespace gw {
 
-// The print preview window: zoom, page through, print, and save as PDF.
+class Printout;
+
+// The print preview window: zoom, page through, find a text, print, and save
+// as PDF.
 class WidgetPreview final : public PreviewService {
 public:
     void preview(const QString& html, const PaperSize& paper, const QString& title) override;
 };
+
+// The preview dialog over a laid-out printout, before it is shown; the
+// dialog keeps references to `printout` and `printer`, which must outlive it.
+std::unique_ptr<QPrintPreviewDialog> BuildPreviewDialog(const Printout& printout, QPrinter* printer,
+                                                        const QString& html, const PaperSize& paper,
+                                                        const QString& title);
 
 } // namespace gw

@@ -1,0 +1,41 @@
+#include "QueryRowSource.h"
+
+#include "Database.h"
+#include "Query.h"
+
+#include <QSqlRecord>
+
+namespace gw {
+
+QueryRowSource::QueryRowSource() : query(Database::connection())
+{
+    query.setForwardOnly(true);
+}
+
+std::unique_ptr<QueryRowSource> QueryRowSource::open(const SqlText& sql, QString* error)
+{
+    std::unique_ptr<QueryRowSource> source(new QueryRowSource);
+    if (!runQuery(source->query, sql, error))
+        return nullptr;
+    return source;
+}
+
+QList<QVariantMap> QueryRowSource::next(int count)
+{
+    QList<QVariantMap> rows;
+    if (!query.isActive())
+        return rows;
+    const QSqlRecord names = query.record();
+    while (rows.size() < count && query.next()) {
+        QVariantMap row;
+        for (int i = 0; i < names.count(); ++i)
+            row.insert(names.fieldName(i), query.value(i));
+        rows.append(std::move(row));
+    }
+    // Done: let the engine release the statement.
+    if (rows.size() < count)
+        query.finish();
+    return rows;
+}
+
+} // namespace gw

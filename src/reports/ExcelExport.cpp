@@ -1,0 +1,198 @@
+#include "ExcelExport.h"
+
+#include "Clock.h"
+#include "DateText.h"
+#include "FileOpener.h"
+#include "Globals.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace gw {
+
+namespace {
+
+bool isNumber(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isDate(const QVariant& value)
+{
+    return value.typeId() == QMetaType::QDateTime || value.typeId() == QMetaType::QDate;
+}
+
+QString cellText(const QVariant& value)
+{
+    if (isDate(value))
+        return ExportDateText(value);
+    return value.toString();
+}
+
+// Columns are measured in characters of the default font; Chinese characters
+// take two.
+int displayWidth(const QString& text)
+{
+    int width = 0;
+    for (const QChar c : text)
+        width += c.unicode() >= 0x2E80 ? 2 : 1;
+    return width;
+}
+
+QList<int> fittedWidths(const ExportTable& table, const QString& dateLine)
+{
+    QList<int> widths;
+    for (const QString& title : table.titles)
+        widths.append(displayWidth(title));
+    for (const QVariantList& row : table.rows) {
+        for (int c = 0; c < widths.size() && c < row.size(); ++c)
+            widths[c] = std::max(widths[c], displayWidth(cellText(row[c])));
+    }
+    // The date line stands in A1 and would spill into B1 otherwise.
+    if (!widths.isEmpty())
+        widths[0] = std::max(widths[0], displayWidth(dateLine));
+    for (int& width : widths)
+        width = std::clamp(width + 2, 6, 60);
+    return widths;
+}
+
+QString uniquePath(const QString& folder, const QString& stem)
+{
+    QString path = folder + stem + u".xlsx"_s;
+    for (int n = 2; QFileInfo::exists(path) || QFileInfo::exists(path + u".tmp"_s); ++n)
+        path = folder + stem + u"_"_s + QString::number(n) + u".xlsx"_s;
+    return path;
+}
+
+} // namespace
+
+QString ExportDateText(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QDate) {
+        const QDate day = value.toDate();
+        return day.isValid() ? day.toString(u"yyyy.MM.dd"_s) : QString();
+    }
+    if (value.typeId() != QMetaType::QDateTime)
+        return {};
+    const QDateTime moment = value.toDateTime();
+    if (!moment.isValid())
+        return {};
+    if (moment.time() == QTime(0, 0))
+        return moment.toString(u"yyyy.MM.dd"_s);
+    return moment.toString(u"yyyy.MM.dd hh.mm.ss"_s);
+}
+
+bool WriteWorkbook(const ExportTable& table, const QDate& today, const QString& path, QString* error)
+{
+    // Constant memory: each row goes to disk when the next begins, so a long
+    // list does not sit in memory twice.
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    const QByteArray file = QFile::encodeName(path);
+    lxw_workbook* workbook = workbook_new_opt(file.constData(), &options);
+    if (!workbook) {
+        *error = u"无法建立工作簿"_s;
+        return false;
+    }
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
+    const QString dateLine = u"日期:"_s + today.toString(u"yyyy年MM月dd日"_s);
+    const QList<int> widths = fittedWidths(table, dateLine);
+    for (int c = 0; c < widths.size(); ++c)
+        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), widths[c], nullptr);
+
+    bool written =
+        worksheet_write_string(sheet, 0, 0, dateLine.toUtf8().constData(), nullptr) == LXW_NO_ERROR;
+    for (int c = 0; written && c < table.titles.size(); ++c)
+        written = worksheet_write_string(sheet, 2, lxw_col_t(c), table.titles[c].toUtf8().constData(),
+                                         nullptr) == LXW_NO_ERROR;
+    for (int r = 0; written && r < table.rows.size(); ++r) {
+        const QVariantList& row = table.rows[r];
+        const lxw_row_t sheetRow = lxw_row_t(r + 3);
+        for (int c = 0; written && c < row.size(); ++c) {
+            const QVariant& value = row[c];
+            if (value.isNull())
+                continue;
+            lxw_error result = LXW_NO_ERROR;
+            if (isNumber(value)) {
+                result = worksheet_write_number(sheet, sheetRow, lxw_col_t(c), value.toDouble(), nullptr);
+            } else if (value.typeId() == QMetaType::Bool) {
+                result = worksheet_write_boolean(sheet, sheetRow, lxw_col_t(c), value.toBool(), nullptr);
+            } else {
+                const QString text = cellText(value);
+                if (!text.isEmpty())
+                    result = worksheet_write_string(sheet, sheetRow, lxw_col_t(c), text.toUtf8().constData(),
+                                                    nullptr);
+            }
+            written = result == LXW_NO_ERROR;
+        }
+    }
+    const lxw_error closed = workbook_close(workbook);
+    if (!written || closed != LXW_NO_ERROR) {
+        *error = QString::fromUtf8(lxw_strerror(closed));
+        return false;
+    }
+    return true;
+}
+
+QString ExportFolder()
+{
+    return globals().AppDir + u"导出数据/"_s;
+}
+
+ExportResult ExportTableToExcel(const ExportTable& table, const QString& listName)
+{
+    ExportResult result;
+    const QString folder = ExportFolder();
+    if (!QDir().mkpath(folder)) {
+        result.error = u"无法建立文件夹：%1"_s.arg(folder);
+        return result;
+    }
+    const QDateTime now = Clock::now();
+    const QString path = uniquePath(folder, listName + u"_"_s + now.toString(u"yyyyMMdd_HHmmss"_s));
+    const QString temporary = path + u".tmp"_s;
+    if (!WriteWorkbook(table, now.date(), temporary, &result.error)) {
+        QFile::remove(temporary);
+        return result;
+    }
+    if (!QFile::rename(temporary, path)) {
+        QFile::remove(temporary);
+        result.error = u"无法写入文件：%1"_s.arg(path);
+        return result;
+    }
+    result.path = path;
+    result.status = fileOpener().open(path) ? ExportStatus::Opened : ExportStatus::NoProgram;
+    return result;
+}
+
+QString ExportResultMessage(const ExportResult& result)
+{
+    switch (result.status) {
+    case ExportStatus::Opened:
+        return {};
+    case ExportStatus::NoProgram:
+        return u"本机未安装EXCEL,本功能必须在安装有EXCEL的电脑上才能运行!\n"_s +
+               QDir::toNativeSeparators(result.path);
+    case ExportStatus::WriteFailed:
+        break;
+    }
+    return u"建立Excel对象不成功，请重试!"_s;
+}
+
+} // namespace gw

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+namespace gw {
+
+// What a list shows, ready for a workbook: the titles of its visible columns
+// and, per row, the values in those columns. A value's type decides its cell:
+// texts become text cells, numbers number cells, dates and date-times the
+// texts "yyyy.mm.dd" or "yyyy.mm.dd hh.nn.ss" (a date-time at midnight
+// exactly counts as a date), an empty value an empty cell.
+struct ExportTable {
+    QStringList titles;
+    QList<QVariantList> rows;
+};
+
+// The text a date or date-time value is written as; empty for anything else.
+QString ExportDateText(const QVariant& value);
+
+// Writes the workbook: the date line "日期:yyyy年mm月dd日" in A1, the titles
+// in row 3, the rows from row 4, columns as wide as their longest text.
+bool WriteWorkbook(const ExportTable& table, const QDate& today, const QString& path, QString* error);
+
+// The export folder beside the program.
+QString ExportFolder();
+
+enum class ExportStatus { Opened, NoProgram, WriteFailed };
+struct ExportResult {
+    ExportStatus status = ExportStatus::WriteFailed;
+    QString path; // the saved workbook; empty when nothing was saved
+    QString error;
+};
+
+// Saves the table as a new workbook in the export folder, named after the
+// list and the moment, and opens it with the desktop's program for it. The
+// file is written under a temporary name and renamed when it is complete.
+ExportResult ExportTableToExcel(const ExportTable& table, const QString& listName);
+
+// The operator's text for a result; empty when the workbook was opened.
+QString ExportResultMessage(const ExportResult& result);
+
+} // namespace gw

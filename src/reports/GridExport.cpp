@@ -1,0 +1,78 @@
+#include "GridExport.h"
+
+#include "DataGrid.h"
+#include "DateText.h"
+#include "Messages.h"
+
+#include <QApplication>
+#include <QTableView>
+
+namespace gw {
+
+namespace {
+
+QVariant exportValue(const QVariant& value, GridColumn::Format format)
+{
+    if (value.isNull())
+        return {};
+    switch (format) {
+    case GridColumn::Format::DateTime: {
+        if (value.typeId() == QMetaType::QDateTime || value.typeId() == QMetaType::QDate)
+            return value;
+        const QDateTime moment = fromDbValue(value);
+        if (moment.isValid())
+            return moment;
+        // A placeholder text stands where the list has no time.
+        return value.toString().isEmpty() ? QVariant() : QVariant(value.toString());
+    }
+    case GridColumn::Format::Money:
+    case GridColumn::Format::Amount:
+        return value.toDouble();
+    case GridColumn::Format::Integer:
+        return value.toLongLong();
+    case GridColumn::Format::Text:
+        break;
+    }
+    return value.toString();
+}
+
+} // namespace
+
+ExportTable GridExportTable(DataGrid& grid)
+{
+    RecordTableModel* model = grid.model();
+    model->fetchAll();
+    QList<int> visible;
+    ExportTable table;
+    for (int c = 0; c < model->columns().size(); ++c) {
+        if (grid.view()->isColumnHidden(c))
+            continue;
+        visible.append(c);
+        table.titles.append(model->columns()[c].title);
+    }
+    table.rows.reserve(model->rows().size());
+    for (const QVariantMap& record : model->rows()) {
+        QVariantList row;
+        row.reserve(visible.size());
+        for (int c : visible) {
+            const GridColumn& column = model->columns()[c];
+            row.append(exportValue(record.value(column.field), column.format));
+        }
+        table.rows.append(std::move(row));
+    }
+    return table;
+}
+
+void ExportGridToExcel(DataGrid& grid, const QString& listName, bool listOpen)
+{
+    if (!listOpen)
+        return;
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    const ExportResult result = ExportTableToExcel(GridExportTable(grid), listName);
+    QApplication::restoreOverrideCursor();
+    const QString message = ExportResultMessage(result);
+    if (!message.isEmpty())
+        messages().information(message);
+}
+
+} // namespace gw

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "ExcelExport.h"
+
+namespace gw {
+
+class DataGrid;
+
+// What the grid shows in its visible columns, every row of its list (rows
+// still waiting to be fetched are fetched), each value typed by its column.
+ExportTable GridExportTable(DataGrid& grid);
+
+// Exports the grid's list to a new workbook and opens it; tells the operator
+// when that fails. A list that is not open writes nothing and says nothing.
+void ExportGridToExcel(DataGrid& grid, const QString& listName, bool listOpen = true);
+
+} // namespace gw

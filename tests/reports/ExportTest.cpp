@@ -1,0 +1,192 @@
+#include "DataGrid.h"
+#include "ExcelExport.h"
+#include "GridExport.h"
+#include "RecordingOpener.h"
+#include "ScriptedMessages.h"
+#include "TestProgram.h"
+#include "XlsxReader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTableView>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace gw;
+using namespace gw::test;
+
+// Lists exported to a workbook and read back cell by cell.
+class ExportTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void cellsFollowTheValueRules();
+    void emptyListHasDateLineAndHeader();
+    void gridExportSkipsHiddenColumns();
+    void workbookWithoutProgramStaysAndIsNamed();
+    void unwritableFolderSaysSo();
+    void listThatIsNotOpenWritesNothing();
+
+private:
+    XlsxSheet readBack(const QString& path);
+    DataGrid* billGrid();
+    std::unique_ptr<FakeClock> clock;
+    std::unique_ptr<TestProgram> program;
+    std::unique_ptr<ScriptedMessages> messages;
+    std::unique_ptr<RecordingOpener> opener;
+    std::unique_ptr<DataGrid> grid;
+};
+
+void ExportTest::init()
+{
+    clock = std::make_unique<FakeClock>(QDateTime(QDate(2024, 1, 5), QTime(14, 3, 9)));
+    program = std::make_unique<TestProgram>();
+    messages = std::make_unique<ScriptedMessages>();
+    opener = std::make_unique<RecordingOpener>();
+}
+
+void ExportTest::cleanup()
+{
+    grid.reset();
+    opener.reset();
+    messages.reset();
+    program.reset();
+    clock.reset();
+}
+
+XlsxSheet ExportTest::readBack(const QString& path)
+{
+    XlsxSheet sheet;
+    QString error;
+    if (!readXlsx(path, &sheet, &error))
+        qFatal("readBack: %s", qPrintable(error));
+    return sheet;
+}
+
+DataGrid* ExportTest::billGrid()
+{
+    grid = std::make_unique<DataGrid>(
+        QList<GridColumn>{{u"BillIndex"_s, u"记录号"_s, 60, GridColumn::Format::Integer},
+                          {u"BillSerial"_s, u"帐单编号"_s, 70},
+                          {u"BillRemark"_s, u"备注"_s, 70},
+                          {u"BillBeginTime"_s, u"开始时间"_s, 125, GridColumn::Format::DateTime},
+                          {u"BillTotalCost"_s, u"总金额"_s, 60, GridColumn::Format::Money}});
+    grid->setRows({{{u"BillIndex"_s, 2},
+                    {u"BillSerial"_s, u"240105001"_s},
+                    {u"BillRemark"_s, u"secret"_s},
+                    {u"BillBeginTime"_s, u"2024-01-05 09:30:00"_s},
+                    {u"BillTotalCost"_s, 12.5}},
+                   {{u"BillIndex"_s, 3},
+                    {u"BillSerial"_s, u"0012"_s},
+                    {u"BillRemark"_s, u"x"_s},
+                    {u"BillBeginTime"_s, u"2024-01-06 00:00:00"_s},
+                    {u"BillTotalCost"_s, 0}}});
+    grid->view()->setColumnHidden(2, true);
+    return grid.get();
+}
+
+void ExportTest::cellsFollowTheValueRules()
+{
+    ExportTable table;
+    table.titles = {u"名称"_s, u"金额"_s, u"开始时间"_s, u"日期"_s, u"结束时间"_s};
+    table.rows = {{u"O'Brien 100%"_s, 12.5, QDateTime(QDate(2024, 1, 5), QTime(9, 5, 7)), QDate(2024, 2, 29),
+                   QVariant()},
+                  {u"0012"_s, 3, QDateTime(QDate(2024, 1, 6), QTime(0, 0)), QVariant(), u"-- -- --"_s}};
+    const QString path = program->appDir() + u"t.xlsx"_s;
+    QString error;
+    QVERIFY2(WriteWorkbook(table, QDate(2024, 1, 5), path, &error), qPrintable(error));
+    const XlsxSheet sheet = readBack(path);
+    const QMap<QString, XlsxCell> expected{
+        {u"A1"_s, {u"s"_s, u"日期:2024年01月05日"_s}},
+        {u"A3"_s, {u"s"_s, u"名称"_s}},
+        {u"B3"_s, {u"s"_s, u"金额"_s}},
+        {u"C3"_s, {u"s"_s, u"开始时间"_s}},
+        {u"D3"_s, {u"s"_s, u"日期"_s}},
+        {u"E3"_s, {u"s"_s, u"结束时间"_s}},
+        {u"A4"_s, {u"s"_s, u"O'Brien 100%"_s}},
+        {u"B4"_s, {u"n"_s, u"12.5"_s}},
+        {u"C4"_s, {u"s"_s, u"2024.01.05 09.05.07"_s}},
+        {u"D4"_s, {u"s"_s, u"2024.02.29"_s}},
+        {u"A5"_s, {u"s"_s, u"0012"_s}}, // a text of digits stays text
+        {u"B5"_s, {u"n"_s, u"3"_s}},
+        {u"C5"_s, {u"s"_s, u"2024.01.06"_s}}, // midnight exactly: the date alone
+        {u"E5"_s, {u"s"_s, u"-- -- --"_s}}};
+    QCOMPARE(sheet.cells, expected);
+    // Fitted: the date-time column is wider than the short number column.
+    QVERIFY(sheet.widths.value(u"C"_s) > sheet.widths.value(u"B"_s));
+    QVERIFY(sheet.widths.value(u"C"_s) >= 19);
+}
+
+void ExportTest::emptyListHasDateLineAndHeader()
+{
+    ExportTable table;
+    table.titles = {u"房间编号"_s, u"房间名称"_s};
+    const QString path = program->appDir() + u"empty.xlsx"_s;
+    QString error;
+    QVERIFY2(WriteWorkbook(table, QDate(2024, 1, 5), path, &error), qPrintable(error));
+    const QMap<QString, XlsxCell> expected{{u"A1"_s, {u"s"_s, u"日期:2024年01月05日"_s}},
+                                           {u"A3"_s, {u"s"_s, u"房间编号"_s}},
+                                           {u"B3"_s, {u"s"_s, u"房间名称"_s}}};
+    QCOMPARE(readBack(path).cells, expected);
+}
+
+void ExportTest::gridExportSkipsHiddenColumns()
+{
+    ExportGridToExcel(*billGrid(), u"帐单列表"_s);
+    QVERIFY(messages->shown.isEmpty());
+    const QString path = program->appDir() + u"导出数据/帐单列表_20240105_140309.xlsx"_s;
+    QCOMPARE(opener->opened, QStringList{path});
+    QVERIFY(!QFile::exists(path + u".tmp"_s));
+    const QMap<QString, XlsxCell> expected{
+        {u"A1"_s, {u"s"_s, u"日期:2024年01月05日"_s}},
+        {u"A3"_s, {u"s"_s, u"记录号"_s}},
+        {u"B3"_s, {u"s"_s, u"帐单编号"_s}},
+        {u"C3"_s, {u"s"_s, u"开始时间"_s}}, // the hidden remark leaves no gap
+        {u"D3"_s, {u"s"_s, u"总金额"_s}},
+        {u"A4"_s, {u"n"_s, u"2"_s}},
+        {u"B4"_s, {u"s"_s, u"240105001"_s}},
+        {u"C4"_s, {u"s"_s, u"2024.01.05 09.30.00"_s}},
+        {u"D4"_s, {u"n"_s, u"12.5"_s}},
+        {u"A5"_s, {u"n"_s, u"3"_s}},
+        {u"B5"_s, {u"s"_s, u"0012"_s}},
+        {u"C5"_s, {u"s"_s, u"2024.01.06"_s}},
+        {u"D5"_s, {u"n"_s, u"0"_s}}};
+    QCOMPARE(readBack(path).cells, expected);
+
+    // A second export in the same second gets a name of its own.
+    ExportGridToExcel(*grid, u"帐单列表"_s);
+    QCOMPARE(opener->opened.last(), program->appDir() + u"导出数据/帐单列表_20240105_140309_2.xlsx"_s);
+}
+
+void ExportTest::workbookWithoutProgramStaysAndIsNamed()
+{
+    opener->canOpen = false;
+    ExportGridToExcel(*billGrid(), u"房间列表"_s);
+    const QString path = program->appDir() + u"导出数据/房间列表_20240105_140309.xlsx"_s;
+    QCOMPARE(messages->texts(), QStringList{u"本机未安装EXCEL,本功能必须在安装有EXCEL的电脑上才能运行!\n"_s +
+                                            QDir::toNativeSeparators(path)});
+    QVERIFY(QFile::exists(path));
+}
+
+void ExportTest::unwritableFolderSaysSo()
+{
+    // A file where the folder should be: the workbook cannot be written.
+    QFile blocker(program->appDir() + u"导出数据"_s);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ExportGridToExcel(*billGrid(), u"帐单列表"_s);
+    QCOMPARE(messages->texts(), QStringList{u"建立Excel对象不成功，请重试!"_s});
+    QVERIFY(opener->opened.isEmpty());
+}
+
+void ExportTest::listThatIsNotOpenWritesNothing()
+{
+    ExportGridToExcel(*billGrid(), u"帐单列表"_s, false);
+    QVERIFY(messages->shown.isEmpty());
+    QVERIFY(opener->opened.isEmpty());
+    QVERIFY(!QFileInfo::exists(program->appDir() + u"导出数据"_s));
+}
+
+QTEST_MAIN(ExportTest)
+#include "ExportTest.moc"

@@ -2,6 +2,7 @@
 // bill, bill by bill) and the year's figures per room, beside the floor: the
 // same SQL run bare through sqlite3. Usage: operating_report_benchmark LARGE_DB
 #include "BillReportForm.h"
+#include "DataGrid.h"
 #include "Database.h"
 #include "DateText.h"
 #include "Globals.h"

@@ -4,6 +4,7 @@
 #include "DataGrid.h"
 #include "Database.h"
 #include "ModalHelper.h"
+#include "PdfRenderer.h"
 #include "RecordingOpener.h"
 #include "Rows.h"
 #include "ScriptedMessages.h"
@@ -12,7 +13,9 @@
 #include "XlsxReader.h"
 
 #include <QLineEdit>
+#include <QProcess>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -36,6 +39,7 @@ private slots:
     void exportWritesTheSelectedView();
     void printFeedsTheSelectedView();
     void longListIsFetchedAsItScrolls();
+    void longPrintoutRepeatsHeaderAndNumbersPages();
 
 private:
     static int addBill(const QString& serial, const QString& room, const QString& begin, double rent, double other);
@@ -272,6 +276,43 @@ void BillReportFormTest::longListIsFetchedAsItScrolls()
     QVERIFY(form->DBGridEh1->model()->canFetchMore({}));
     form->hide();
     QVERIFY(!form->DBGridEh1->model()->canFetchMore({}));
+}
+
+void BillReportFormTest::longPrintoutRepeatsHeaderAndNumbersPages()
+{
+    const QString pdftotext = QStandardPaths::findExecutable(u"pdftotext"_s);
+    if (pdftotext.isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    {
+        Transaction transaction(Database::connection());
+        for (int i = 0; i < 200; ++i)
+            addBill(u"L%1"_s.arg(i, 3, 10, QLatin1Char('0')), u"A01"_s, u"2026-06-03 10:00:00"_s, 1, 0);
+        QVERIFY(transaction.commit());
+    }
+    form->show();
+    form->ActionPrintExecute();
+    QCOMPARE(preview->shownHtml.size(), 1);
+    const QString pdf = program->appDir() + u"run.pdf"_s;
+    QString error;
+    QVERIFY2(RenderPdf(preview->shownHtml.first(), PaperSize{}, pdf, &error), qPrintable(error));
+    QProcess extract;
+    extract.start(pdftotext, {u"-layout"_s, pdf, u"-"_s});
+    QVERIFY(extract.waitForFinished(30000));
+    // NFKC folds the CJK radicals pdftotext returns back; 页 needs a hand.
+    QString text = QString::fromUtf8(extract.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    text.replace(QChar(0x2EDA), u'页');
+    QStringList pages = text.split(u'\f');
+    if (pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    const int count = int(pages.size());
+    QVERIFY2(count >= 3, qPrintable(u"only %1 pages"_s.arg(count)));
+    for (int i = 0; i < count; ++i) {
+        QVERIFY2(pages[i].contains(u"记录号"_s) && pages[i].contains(u"房租费用"_s),
+                 qPrintable(u"no column header on page %1"_s.arg(i + 1)));
+        QVERIFY(pages[i].contains(u"第%1页/共%2页"_s.arg(i + 1).arg(count)));
+    }
+    QVERIFY(QString(pages.last()).remove(u' ').contains(u"合计:204记录"_s));
+    QVERIFY(pages.last().contains(u"275.50"_s));
 }
 
 QTEST_MAIN(BillReportFormTest)

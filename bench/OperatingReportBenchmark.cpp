@@ -108,8 +108,8 @@ int main(int argc, char** argv)
     // The first showing: every bill, bill by bill, with its footers.
     form.BillFilter = {};
     const double firstShowing = medianMs([&] { form.LoadOperatingReport(); });
-    const QString allCount = form.DBGridEh1->footer(3);
-    form.RadioButton2->setChecked(true);
+    const QString allCount = form.billGrid->footer(3);
+    form.byRoomButton->setChecked(true);
     form.BillFilter = year;
     const double yearByRoom = medianMs([&] { form.LoadOperatingReport(); });
     form.BillFilter = {};

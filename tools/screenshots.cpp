@@ -186,11 +186,11 @@ int main(int argc, char** argv)
     setting.parameterPage->AddParameterExecute(1);
 
     gw::TFormBookState bookState(&main);
-    bookState.DateTimePicker1->setDate(QDate::currentDate().addDays(2)); // the demo bookings lie ahead
+    bookState.datePicker->setDate(QDate::currentDate().addDays(2)); // the demo bookings lie ahead
     bookState.show();
     QApplication::processEvents();
     save(&bookState, u"booking-calendar-hours"_s);
-    bookState.PageControl1->setCurrentIndex(1);
+    bookState.pages->setCurrentIndex(1);
     QApplication::processEvents();
     save(&bookState, u"booking-calendar-days"_s);
     bookState.hide();
@@ -199,7 +199,7 @@ int main(int argc, char** argv)
     roomCake.show();
     QApplication::processEvents();
     save(&roomCake, u"room-chart-pie"_s);
-    roomCake.ComboBox1->setCurrentIndex(1);
+    roomCake.displayChoice->setCurrentIndex(1);
     QApplication::processEvents();
     save(&roomCake, u"room-chart-bars"_s);
     roomCake.hide();
@@ -208,8 +208,8 @@ int main(int argc, char** argv)
     billCake.show();
     QApplication::processEvents();
     save(&billCake, u"bill-chart-pie"_s);
-    billCake.ComboBox2->setCurrentIndex(1);
-    billCake.ComboBox1->setCurrentIndex(1);
+    billCake.contentChoice->setCurrentIndex(1);
+    billCake.displayChoice->setCurrentIndex(1);
     QApplication::processEvents();
     save(&billCake, u"bill-chart-bars"_s);
     billCake.hide();
@@ -218,7 +218,7 @@ int main(int argc, char** argv)
     billReport.show();
     QApplication::processEvents();
     save(&billReport, u"operating-report-records"_s);
-    billReport.RadioButton2->setChecked(true);
+    billReport.byRoomButton->setChecked(true);
     QApplication::processEvents();
     save(&billReport, u"operating-report-rooms"_s);
     grabModal(u"operating-report-printout"_s);

@@ -89,45 +89,46 @@ TFormBookState::TFormBookState(QWidget* parent) : QDialog(parent)
     setObjectName(u"FormBookState"_s);
     setWindowTitle(u"房间预订状况"_s);
 
-    DateTimePicker1 = new QDateEdit(this);
-    DateTimePicker1->setObjectName(u"DateTimePicker1"_s);
-    DateTimePicker1->setCalendarPopup(true);
-    DateTimePicker1->setDisplayFormat(u"yyyy-MM-dd"_s);
-    DateTimePicker1->setMinimumWidth(110);
+    datePicker = new QDateEdit(this);
+    datePicker->setObjectName(u"DateTimePicker1"_s);
+    datePicker->setCalendarPopup(true);
+    datePicker->setDisplayFormat(u"yyyy-MM-dd"_s);
+    datePicker->setMinimumWidth(110);
     // The date is set once, when the window is made, and then keeps whatever
     // the operator last chose.
-    DateTimePicker1->setDate(Clock::today());
-    Button1 = new QPushButton(u"上一天"_s, this);
-    Button1->setObjectName(u"Button1"_s);
-    Button2 = new QPushButton(u"下一天"_s, this);
-    Button2->setObjectName(u"Button2"_s);
-    SpeedButton1 = new QPushButton(u"退出"_s, this);
-    SpeedButton1->setObjectName(u"SpeedButton1"_s);
+    datePicker->setDate(Clock::today());
+    previousDayButton = new QPushButton(u"上一天"_s, this);
+    previousDayButton->setObjectName(u"Button1"_s);
+    nextDayButton = new QPushButton(u"下一天"_s, this);
+    nextDayButton->setObjectName(u"Button2"_s);
+    closeButton = new QPushButton(u"退出"_s, this);
+    closeButton->setObjectName(u"SpeedButton1"_s);
 
-    StringGrid1 = makeGrid(24, 24, 0, this);
-    StringGrid1->setObjectName(u"StringGrid1"_s);
-    StringGrid2 = makeGrid(31, 18, 1, this);
-    StringGrid2->setObjectName(u"StringGrid2"_s);
-    PageControl1 = new QTabWidget(this);
-    PageControl1->addTab(StringGrid1, u"按时间显示"_s);
-    PageControl1->addTab(StringGrid2, u"按日期显示"_s);
+    hourGrid = makeGrid(24, 24, 0, this);
+    hourGrid->setObjectName(u"StringGrid1"_s);
+    dayGrid = makeGrid(31, 18, 1, this);
+    dayGrid->setObjectName(u"StringGrid2"_s);
+    pages = new QTabWidget(this);
+    pages->setObjectName(u"PageControl1"_s);
+    pages->addTab(hourGrid, u"按时间显示"_s);
+    pages->addTab(dayGrid, u"按日期显示"_s);
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(u"当前日期："_s, this));
-    top->addWidget(DateTimePicker1);
-    top->addWidget(Button1);
-    top->addWidget(Button2);
+    top->addWidget(datePicker);
+    top->addWidget(previousDayButton);
+    top->addWidget(nextDayButton);
     top->addStretch();
-    top->addWidget(SpeedButton1);
+    top->addWidget(closeButton);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(PageControl1, 1);
+    layout->addWidget(pages, 1);
     resize(760, 480);
 
-    connect(DateTimePicker1, &QDateEdit::dateChanged, this, &TFormBookState::FillCalendar);
-    connect(Button1, &QPushButton::clicked, this, &TFormBookState::PreviousDayExecute);
-    connect(Button2, &QPushButton::clicked, this, &TFormBookState::NextDayExecute);
-    connect(SpeedButton1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(datePicker, &QDateEdit::dateChanged, this, &TFormBookState::FillCalendar);
+    connect(previousDayButton, &QPushButton::clicked, this, &TFormBookState::PreviousDayExecute);
+    connect(nextDayButton, &QPushButton::clicked, this, &TFormBookState::NextDayExecute);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TFormBookState::showEvent(QShowEvent* event)
@@ -138,7 +139,7 @@ void TFormBookState::showEvent(QShowEvent* event)
 
 void TFormBookState::FormShow()
 {
-    if (!loadRooms(StringGrid1) || !loadRooms(StringGrid2))
+    if (!loadRooms(hourGrid) || !loadRooms(dayGrid))
         return;
     FillCalendar();
 }
@@ -160,32 +161,32 @@ bool TFormBookState::loadRooms(QTableWidget* grid)
 
 void TFormBookState::FillCalendar()
 {
-    const QDate day = DateTimePicker1->date();
-    clearMarks(StringGrid1);
-    clearMarks(StringGrid2);
+    const QDate day = datePicker->date();
+    clearMarks(hourGrid);
+    clearMarks(dayGrid);
     QList<BookingRecord> bookings;
     QString error;
     if (!LoadDayBookings(day, &bookings, &error)) {
         messages().information(u"数据库打开失败"_s);
         return;
     }
-    putMarks(StringGrid1, DayMarks(roomsOf(StringGrid1), bookings, day), 0);
+    putMarks(hourGrid, DayMarks(roomsOf(hourGrid), bookings, day), 0);
     if (!LoadMonthBookings(day, &bookings, &error)) {
         messages().information(u"数据库打开失败"_s);
         return;
     }
-    putMarks(StringGrid2, MonthMarks(roomsOf(StringGrid2), bookings, day), 1);
+    putMarks(dayGrid, MonthMarks(roomsOf(dayGrid), bookings, day), 1);
 }
 
 void TFormBookState::PreviousDayExecute()
 {
     // The picker's change signal refills both grids.
-    DateTimePicker1->setDate(DateTimePicker1->date().addDays(-1));
+    datePicker->setDate(datePicker->date().addDays(-1));
 }
 
 void TFormBookState::NextDayExecute()
 {
-    DateTimePicker1->setDate(DateTimePicker1->date().addDays(1));
+    datePicker->setDate(datePicker->date().addDays(1));
 }
 
 } // namespace gw

@@ -21,13 +21,13 @@ public:
     void PreviousDayExecute();
     void NextDayExecute();
 
-    QDateEdit* DateTimePicker1;
-    QTabWidget* PageControl1;
-    QTableWidget* StringGrid1; // hours of the selected day, one row per room
-    QTableWidget* StringGrid2; // days of the selected month, one row per room
-    QPushButton* Button1;      // previous day
-    QPushButton* Button2;      // next day
-    QPushButton* SpeedButton1; // close
+    QDateEdit* datePicker;
+    QTabWidget* pages;
+    QTableWidget* hourGrid; // hours of the selected day, one row per room
+    QTableWidget* dayGrid;  // days of the selected month, one row per room
+    QPushButton* previousDayButton;
+    QPushButton* nextDayButton;
+    QPushButton* closeButton;
 
 protected:
     void showEvent(QShowEvent* event) override;

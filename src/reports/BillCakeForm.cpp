@@ -14,18 +14,18 @@ TFormBillCake::TFormBillCake(QWidget* parent) : ChartWindow(u"BillCake.bmp"_s, p
 {
     setObjectName(u"FormBillCake"_s);
     setWindowTitle(u"FormBillCake"_s);
-    ComboBox2 = new QComboBox(this);
-    ComboBox2->setObjectName(u"ComboBox2"_s);
-    ComboBox2->addItems({u"房租收入"_s, u"物品消费"_s, u"经营收入"_s});
+    contentChoice = new QComboBox(this);
+    contentChoice->setObjectName(u"ComboBox2"_s);
+    contentChoice->addItems({u"房租收入"_s, u"物品消费"_s, u"经营收入"_s});
     choices()->addWidget(new QLabel(u"分析内容："_s, this));
-    choices()->addWidget(ComboBox2);
+    choices()->addWidget(contentChoice);
     choices()->addSpacing(12);
-    connect(ComboBox2, &QComboBox::currentIndexChanged, this, &TFormBillCake::Redraw);
+    connect(contentChoice, &QComboBox::currentIndexChanged, this, &TFormBillCake::Redraw);
 }
 
 bool TFormBillCake::loadPoints(QList<ChartPoint>* points)
 {
-    const IncomeKind kind = IncomeKindFromText(ComboBox2->currentText());
+    const IncomeKind kind = IncomeKindFromText(contentChoice->currentText());
     QString error;
     if (LoadIncomePoints(kind, BillFilter, points, &error))
         return true;

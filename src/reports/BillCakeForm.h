@@ -15,7 +15,7 @@ public:
     // Conditions on Bill columns, set by the caller before showing.
     SqlText BillFilter;
 
-    QComboBox* ComboBox2; // "房租收入" / "物品消费" / "经营收入"
+    QComboBox* contentChoice; // "房租收入" / "物品消费" / "经营收入"
 
 protected:
     bool loadPoints(QList<ChartPoint>* points) override;

@@ -56,13 +56,13 @@ TFormBillReport::TFormBillReport(QWidget* parent) : QDialog(parent)
 
     auto* mode = new QGroupBox(u"显示方式"_s, this);
     auto* modeLayout = new QHBoxLayout(mode);
-    RadioButton1 = new QRadioButton(u"按记录显示"_s, mode);
-    RadioButton1->setObjectName(u"RadioButton1"_s);
-    RadioButton1->setChecked(true);
-    RadioButton2 = new QRadioButton(u"按房间显示"_s, mode);
-    RadioButton2->setObjectName(u"RadioButton2"_s);
-    modeLayout->addWidget(RadioButton1);
-    modeLayout->addWidget(RadioButton2);
+    byRecordButton = new QRadioButton(u"按记录显示"_s, mode);
+    byRecordButton->setObjectName(u"RadioButton1"_s);
+    byRecordButton->setChecked(true);
+    byRoomButton = new QRadioButton(u"按房间显示"_s, mode);
+    byRoomButton->setObjectName(u"RadioButton2"_s);
+    modeLayout->addWidget(byRecordButton);
+    modeLayout->addWidget(byRoomButton);
 
     auto* output = new QGroupBox(u"报表操作"_s, this);
     auto* outputLayout = new QHBoxLayout(output);
@@ -79,7 +79,7 @@ TFormBillReport::TFormBillReport(QWidget* parent) : QDialog(parent)
     top->addWidget(close, 0, Qt::AlignBottom);
 
     using F = GridColumn::Format;
-    DBGridEh1 = new DataGrid({{u"BillIndex"_s, u"记录号"_s, 60},
+    billGrid = new DataGrid({{u"BillIndex"_s, u"记录号"_s, 60},
                               {u"BillSerial"_s, u"帐单编号"_s, 70},
                               {u"BillRoomName"_s, u"房间名称"_s, 110},
                               {u"BillBeginTime"_s, u"开始时间"_s, 135, F::DateTime},
@@ -88,21 +88,21 @@ TFormBillReport::TFormBillReport(QWidget* parent) : QDialog(parent)
                               {u"BillOtherCost"_s, u"其他消费"_s, 70, F::Money},
                               {u"BillTotalCost"_s, u"总金额"_s, 80, F::Money}},
                              this);
-    DBGridEh1->setObjectName(u"DBGridEh1"_s);
-    DBGridEh2 = new DataGrid({{u"RoomIndex"_s, u"房间编号"_s, 120},
+    billGrid->setObjectName(u"DBGridEh1"_s);
+    roomGrid = new DataGrid({{u"RoomIndex"_s, u"房间编号"_s, 120},
                               {u"RoomName"_s, u"房间名称"_s, 200},
                               {u"RoomType"_s, u"房间类型"_s, 100},
                               {u"RoomCost"_s, u"房租费用"_s, 100, F::Money},
                               {u"RoomCost2"_s, u"其他消费"_s, 100, F::Money},
                               {u"RoomCost3"_s, u"总金额"_s, 110, F::Money}},
                              this);
-    DBGridEh2->setObjectName(u"DBGridEh2"_s);
-    DBGridEh2->hide();
+    roomGrid->setObjectName(u"DBGridEh2"_s);
+    roomGrid->hide();
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(DBGridEh1, 1);
-    layout->addWidget(DBGridEh2, 1);
+    layout->addWidget(billGrid, 1);
+    layout->addWidget(roomGrid, 1);
     resize(820, 560);
 
     connect(month, &QPushButton::clicked, this, &TFormBillReport::ActionMonthExecute);
@@ -111,15 +111,15 @@ TFormBillReport::TFormBillReport(QWidget* parent) : QDialog(parent)
     connect(print, &QPushButton::clicked, this, &TFormBillReport::ActionPrintExecute);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     // Only the button being checked reloads, not the one being unchecked too.
-    connect(RadioButton1, &QRadioButton::toggled, this, [this](bool on) {
+    connect(byRecordButton, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             LoadOperatingReport();
     });
-    connect(RadioButton2, &QRadioButton::toggled, this, [this](bool on) {
+    connect(byRoomButton, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             LoadOperatingReport();
     });
-    connect(DBGridEh1, &DataGrid::rowDoubleClicked, this, &TFormBillReport::BillDoubleClicked);
+    connect(billGrid, &DataGrid::rowDoubleClicked, this, &TFormBillReport::BillDoubleClicked);
 }
 
 void TFormBillReport::showEvent(QShowEvent* event)
@@ -133,19 +133,19 @@ void TFormBillReport::hideEvent(QHideEvent* event)
 {
     // Every showing reloads the list; its statement is not left open on the
     // connection between showings.
-    DBGridEh1->model()->stopFetching();
+    billGrid->model()->stopFetching();
     QDialog::hideEvent(event);
 }
 
 bool TFormBillReport::byRecord() const
 {
-    return !RadioButton2->isChecked();
+    return !byRoomButton->isChecked();
 }
 
 void TFormBillReport::LoadOperatingReport()
 {
-    DBGridEh1->setVisible(byRecord());
-    DBGridEh2->setVisible(!byRecord());
+    billGrid->setVisible(byRecord());
+    roomGrid->setVisible(!byRecord());
     // Only the list on screen is read: the other one waits until its mode is
     // chosen, so the first showing over all bills does not add them up per
     // room as well.
@@ -162,18 +162,18 @@ void TFormBillReport::loadBills()
     const std::optional<OperatingTotals> totals = source ? LoadOperatingTotals(BillFilter, &error) : std::nullopt;
     billOpen = totals.has_value();
     if (!billOpen) {
-        DBGridEh1->setRows({});
+        billGrid->setRows({});
         messages().information(openFailed);
         return;
     }
     // The rows come as the grid scrolls; the footers from the totals query.
-    DBGridEh1->setRowSource(std::move(source));
+    billGrid->setRowSource(std::move(source));
     // An empty result leaves the count as it was; the sums follow the data.
     if (totals->count > 0)
-        DBGridEh1->setFooter(3, QString::number(totals->count) + u" 记录"_s);
-    DBGridEh1->setFooter(5, money(totals->roomCost));
-    DBGridEh1->setFooter(6, money(totals->otherCost));
-    DBGridEh1->setFooter(7, money(totals->totalCost));
+        billGrid->setFooter(3, QString::number(totals->count) + u" 记录"_s);
+    billGrid->setFooter(5, money(totals->roomCost));
+    billGrid->setFooter(6, money(totals->otherCost));
+    billGrid->setFooter(7, money(totals->totalCost));
 }
 
 void TFormBillReport::loadRooms()
@@ -182,17 +182,17 @@ void TFormBillReport::loadRooms()
     QString error;
     roomOpen = LoadOperatingRooms(BillFilter, &rows, &error);
     if (!roomOpen) {
-        DBGridEh2->setRows({});
+        roomGrid->setRows({});
         messages().information(openFailed);
         return;
     }
     const OperatingTotals totals = RoomLineTotals(rows);
-    DBGridEh2->setRows(std::move(rows));
+    roomGrid->setRows(std::move(rows));
     if (totals.count > 0)
-        DBGridEh2->setFooter(0, QString::number(totals.count) + u" 记录"_s);
-    DBGridEh2->setFooter(3, money(totals.roomCost));
-    DBGridEh2->setFooter(4, money(totals.otherCost));
-    DBGridEh2->setFooter(5, money(totals.totalCost));
+        roomGrid->setFooter(0, QString::number(totals.count) + u" 记录"_s);
+    roomGrid->setFooter(3, money(totals.roomCost));
+    roomGrid->setFooter(4, money(totals.otherCost));
+    roomGrid->setFooter(5, money(totals.totalCost));
 }
 
 void TFormBillReport::ActionMonthExecute()
@@ -214,9 +214,9 @@ void TFormBillReport::ActionSearchExecute()
 void TFormBillReport::ActionToExcelExecute()
 {
     if (byRecord())
-        ExportGridToExcel(*DBGridEh1, reportTitle, billOpen);
+        ExportGridToExcel(*billGrid, reportTitle, billOpen);
     else
-        ExportGridToExcel(*DBGridEh2, reportTitle, roomOpen);
+        ExportGridToExcel(*roomGrid, reportTitle, roomOpen);
 }
 
 void TFormBillReport::ActionPrintExecute()
@@ -240,7 +240,7 @@ void TFormBillReport::ActionPrintExecute()
     } else {
         if (!roomOpen)
             return;
-        const QList<QVariantMap>& rows = DBGridEh2->model()->rows();
+        const QList<QVariantMap>& rows = roomGrid->model()->rows();
         totals = RoomLineTotals(rows);
         data.lists.insert(u"Room"_s, rows);
     }
@@ -255,7 +255,7 @@ void TFormBillReport::BillDoubleClicked()
 {
     if (!billOpen)
         return;
-    const QVariantMap* row = DBGridEh1->currentRow();
+    const QVariantMap* row = billGrid->currentRow();
     if (!row || row->value(u"BillIndex"_s).isNull())
         return;
     billForm->Mode = u"修改"_s;

@@ -33,10 +33,10 @@ public:
     void ActionPrintExecute();
     void BillDoubleClicked();
 
-    QRadioButton* RadioButton1; // bill by bill
-    QRadioButton* RadioButton2; // per room
-    DataGrid* DBGridEh1;        // bills
-    DataGrid* DBGridEh2;        // rooms
+    QRadioButton* byRecordButton;
+    QRadioButton* byRoomButton;
+    DataGrid* billGrid; // bill by bill
+    DataGrid* roomGrid; // one line per room
     TFormBillSearch* billSearch;
     TFormBill* billForm;
 

@@ -48,40 +48,40 @@ ChartWindow::ChartWindow(const QString& pictureName, QWidget* parent) : QDialog(
     QFont legendFont = chart->legend()->font();
     legendFont.setPointSizeF(8);
     chart->legend()->setFont(legendFont);
-    Chart1 = new QChartView(chart, this);
-    Chart1->setObjectName(u"Chart1"_s);
-    Chart1->setRenderHint(QPainter::Antialiasing);
-    Chart1->setInteractive(false);
+    chartView = new QChartView(chart, this);
+    chartView->setObjectName(u"Chart1"_s);
+    chartView->setRenderHint(QPainter::Antialiasing);
+    chartView->setInteractive(false);
 
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(u"ComboBox1"_s);
-    ComboBox1->addItems({u"饼型图"_s, u"条型图"_s});
-    SpeedButton1 = new QPushButton(u"存为图片"_s, this);
-    SpeedButton1->setObjectName(u"SpeedButton1"_s);
-    SpeedButton1->setMinimumHeight(60);
-    SpeedButton2 = new QPushButton(u"退出"_s, this);
-    SpeedButton2->setObjectName(u"SpeedButton2"_s);
+    displayChoice = new QComboBox(this);
+    displayChoice->setObjectName(u"ComboBox1"_s);
+    displayChoice->addItems({u"饼型图"_s, u"条型图"_s});
+    saveButton = new QPushButton(u"存为图片"_s, this);
+    saveButton->setObjectName(u"SpeedButton1"_s);
+    saveButton->setMinimumHeight(60);
+    closeButton = new QPushButton(u"退出"_s, this);
+    closeButton->setObjectName(u"SpeedButton2"_s);
 
     auto* chartBox = new QGroupBox(this);
     auto* chartLayout = new QVBoxLayout(chartBox);
-    chartLayout->addWidget(Chart1);
+    chartLayout->addWidget(chartView);
     choiceRow = new QVBoxLayout;
     auto* side = new QVBoxLayout;
     side->addLayout(choiceRow);
     side->addWidget(new QLabel(u"显示方式："_s, this));
-    side->addWidget(ComboBox1);
+    side->addWidget(displayChoice);
     side->addSpacing(12);
-    side->addWidget(SpeedButton1);
+    side->addWidget(saveButton);
     side->addStretch();
-    side->addWidget(SpeedButton2);
+    side->addWidget(closeButton);
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(chartBox, 1);
     layout->addLayout(side);
     resize(920, 640);
 
-    connect(ComboBox1, &QComboBox::currentIndexChanged, this, &ChartWindow::Redraw);
-    connect(SpeedButton1, &QPushButton::clicked, this, &ChartWindow::ActionToBmpExecute);
-    connect(SpeedButton2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(displayChoice, &QComboBox::currentIndexChanged, this, &ChartWindow::Redraw);
+    connect(saveButton, &QPushButton::clicked, this, &ChartWindow::ActionToBmpExecute);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void ChartWindow::showEvent(QShowEvent* event)
@@ -92,7 +92,7 @@ void ChartWindow::showEvent(QShowEvent* event)
 
 bool ChartWindow::drawnAsBars() const
 {
-    return ComboBox1->currentIndex() == 1;
+    return displayChoice->currentIndex() == 1;
 }
 
 void ChartWindow::Redraw()
@@ -107,7 +107,7 @@ void ChartWindow::Redraw()
 
 void ChartWindow::draw(const QList<ChartPoint>& points)
 {
-    QChart* chart = Chart1->chart();
+    QChart* chart = chartView->chart();
     chart->removeAllSeries();
     for (QAbstractAxis* axis : chart->axes()) {
         chart->removeAxis(axis); // hands the axis back to us
@@ -129,8 +129,8 @@ void ChartWindow::drawPie(const QList<ChartPoint>& points)
         slice->setColor(pointColour(series->count() - 1));
         slice->setLabelVisible(true);
     }
-    Chart1->chart()->addSeries(series);
-    const QList<QLegendMarker*> markers = Chart1->chart()->legend()->markers(series);
+    chartView->chart()->addSeries(series);
+    const QList<QLegendMarker*> markers = chartView->chart()->legend()->markers(series);
     for (qsizetype i = 0; i < markers.size() && i < points.size(); ++i)
         markers[i]->setLabel(LegendText(points[i], points));
 }
@@ -153,7 +153,7 @@ void ChartWindow::drawBars(const QList<ChartPoint>& points)
     series->setLabelsVisible(true);
     series->setLabelsFormat(u"@value"_s);
     series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
-    QChart* chart = Chart1->chart();
+    QChart* chart = chartView->chart();
     chart->addSeries(series);
     auto* categories = new QBarCategoryAxis;
     categories->append(labels);
@@ -177,7 +177,7 @@ void ChartWindow::drawBars(const QList<ChartPoint>& points)
 
 void ChartWindow::ActionToBmpExecute()
 {
-    const QImage image = Chart1->grab().toImage();
+    const QImage image = chartView->grab().toImage();
     QString path = QDir::current().filePath(picture);
     QString error;
     if (!SaveBitmap(image, path, &error)) {

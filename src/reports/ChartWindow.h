@@ -31,10 +31,10 @@ public:
     const QList<ChartPoint>& points() const { return drawnPoints; }
     bool drawnAsBars() const;
 
-    QChartView* Chart1;
-    QComboBox* ComboBox1; // "饼型图" / "条型图"
-    QPushButton* SpeedButton1; // save picture
-    QPushButton* SpeedButton2; // close
+    QChartView* chartView;
+    QComboBox* displayChoice; // "饼型图" / "条型图"
+    QPushButton* saveButton;
+    QPushButton* closeButton;
 
 protected:
     void showEvent(QShowEvent* event) override;

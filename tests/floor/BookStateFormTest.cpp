@@ -73,17 +73,17 @@ void BookStateFormTest::showsRoomsAndMarks()
     TFormBookState form;
     form.show();
     QCOMPARE(form.windowTitle(), u"房间预订状况"_s);
-    QCOMPARE(form.DateTimePicker1->date(), QDate(2026, 7, 5));
-    QCOMPARE(form.StringGrid1->rowCount(), 2);
-    QCOMPARE(form.StringGrid1->columnCount(), 24);
-    QCOMPARE(form.StringGrid2->columnCount(), 31);
-    QCOMPARE(form.StringGrid1->verticalHeaderItem(0)->text(), u"A01"_s);
-    QCOMPARE(form.StringGrid2->verticalHeaderItem(1)->text(), u"A02"_s);
-    QCOMPARE(form.StringGrid1->horizontalHeaderItem(0)->text(), u"0"_s);
-    QCOMPARE(form.StringGrid2->horizontalHeaderItem(30)->text(), u"31"_s);
-    QCOMPARE(marked(form.StringGrid1, 0), (QStringList{u"10"_s, u"11"_s, u"12"_s}));
-    QCOMPARE(marked(form.StringGrid1, 1), QStringList{}); // the booking of an unknown room shows nowhere
-    QCOMPARE(marked(form.StringGrid2, 0), QStringList{u"5"_s});
+    QCOMPARE(form.datePicker->date(), QDate(2026, 7, 5));
+    QCOMPARE(form.hourGrid->rowCount(), 2);
+    QCOMPARE(form.hourGrid->columnCount(), 24);
+    QCOMPARE(form.dayGrid->columnCount(), 31);
+    QCOMPARE(form.hourGrid->verticalHeaderItem(0)->text(), u"A01"_s);
+    QCOMPARE(form.dayGrid->verticalHeaderItem(1)->text(), u"A02"_s);
+    QCOMPARE(form.hourGrid->horizontalHeaderItem(0)->text(), u"0"_s);
+    QCOMPARE(form.dayGrid->horizontalHeaderItem(30)->text(), u"31"_s);
+    QCOMPARE(marked(form.hourGrid, 0), (QStringList{u"10"_s, u"11"_s, u"12"_s}));
+    QCOMPARE(marked(form.hourGrid, 1), QStringList{}); // the booking of an unknown room shows nowhere
+    QCOMPARE(marked(form.dayGrid, 0), QStringList{u"5"_s});
     QVERIFY(messages->texts().isEmpty());
 }
 
@@ -94,20 +94,20 @@ void BookStateFormTest::dayButtonsRefillBothGrids()
                                QDateTime(QDate(2026, 8, 1), QTime(2, 0)), u"4:00:00"_s, QString()},
                        &error));
     TFormBookState form;
-    form.DateTimePicker1->setDate(QDate(2026, 7, 31));
+    form.datePicker->setDate(QDate(2026, 7, 31));
     form.show();
-    QCOMPARE(marked(form.StringGrid1, 0), (QStringList{u"22"_s, u"23"_s}));
-    QCOMPARE(marked(form.StringGrid2, 0), QStringList{u"31"_s});
-    QTest::mouseClick(form.Button2, Qt::LeftButton);
-    QCOMPARE(form.DateTimePicker1->date(), QDate(2026, 8, 1));
-    QCOMPARE(marked(form.StringGrid1, 0), (QStringList{u"0"_s, u"1"_s, u"2"_s}));
-    QCOMPARE(marked(form.StringGrid2, 0), QStringList{u"1"_s});
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
-    QCOMPARE(marked(form.StringGrid1, 0), (QStringList{u"22"_s, u"23"_s}));
+    QCOMPARE(marked(form.hourGrid, 0), (QStringList{u"22"_s, u"23"_s}));
+    QCOMPARE(marked(form.dayGrid, 0), QStringList{u"31"_s});
+    QTest::mouseClick(form.nextDayButton, Qt::LeftButton);
+    QCOMPARE(form.datePicker->date(), QDate(2026, 8, 1));
+    QCOMPARE(marked(form.hourGrid, 0), (QStringList{u"0"_s, u"1"_s, u"2"_s}));
+    QCOMPARE(marked(form.dayGrid, 0), QStringList{u"1"_s});
+    QTest::mouseClick(form.previousDayButton, Qt::LeftButton);
+    QCOMPARE(marked(form.hourGrid, 0), (QStringList{u"22"_s, u"23"_s}));
     // The chosen date stays for the next showing.
     form.hide();
     form.show();
-    QCOMPARE(form.DateTimePicker1->date(), QDate(2026, 7, 31));
+    QCOMPARE(form.datePicker->date(), QDate(2026, 7, 31));
 }
 
 void BookStateFormTest::previousDayOnFirstOfMarch()
@@ -117,14 +117,14 @@ void BookStateFormTest::previousDayOnFirstOfMarch()
                                QDateTime(QDate(2026, 2, 28), QTime(14, 0)), u"1:00:00"_s, QString()},
                        &error));
     TFormBookState form;
-    form.DateTimePicker1->setDate(QDate(2026, 3, 1));
+    form.datePicker->setDate(QDate(2026, 3, 1));
     form.show();
-    QCOMPARE(marked(form.StringGrid1, 0), QStringList{});
-    QCOMPARE(marked(form.StringGrid2, 0), QStringList{});
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
-    QCOMPARE(form.DateTimePicker1->date(), QDate(2026, 2, 28));
-    QCOMPARE(marked(form.StringGrid1, 0), (QStringList{u"13"_s, u"14"_s}));
-    QCOMPARE(marked(form.StringGrid2, 0), QStringList{u"28"_s});
+    QCOMPARE(marked(form.hourGrid, 0), QStringList{});
+    QCOMPARE(marked(form.dayGrid, 0), QStringList{});
+    QTest::mouseClick(form.previousDayButton, Qt::LeftButton);
+    QCOMPARE(form.datePicker->date(), QDate(2026, 2, 28));
+    QCOMPARE(marked(form.hourGrid, 0), (QStringList{u"13"_s, u"14"_s}));
+    QCOMPARE(marked(form.dayGrid, 0), QStringList{u"28"_s});
 }
 
 QTEST_MAIN(BookStateFormTest)

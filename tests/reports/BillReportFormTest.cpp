@@ -112,46 +112,46 @@ void BillReportFormTest::firstShowingListsEveryBill()
 {
     form->show();
     QCOMPARE(form->windowTitle(), u"经营状况报表"_s);
-    QVERIFY(form->DBGridEh1->isVisible());
-    QVERIFY(!form->DBGridEh2->isVisible());
+    QVERIFY(form->billGrid->isVisible());
+    QVERIFY(!form->roomGrid->isVisible());
     // Every bill in key order, the deleted room's one included.
-    QCOMPARE(column(form->DBGridEh1, 1), (QStringList{u"260601001"_s, u"260630001"_s, u"260701001"_s, u"260520001"_s}));
-    QCOMPARE(form->DBGridEh1->footer(3), u"4 记录"_s);
-    QCOMPARE(form->DBGridEh1->footer(5), u"67.00"_s);
-    QCOMPARE(form->DBGridEh1->footer(6), u"8.50"_s);
-    QCOMPARE(form->DBGridEh1->footer(7), u"75.50"_s);
+    QCOMPARE(column(form->billGrid, 1), (QStringList{u"260601001"_s, u"260630001"_s, u"260701001"_s, u"260520001"_s}));
+    QCOMPARE(form->billGrid->footer(3), u"4 记录"_s);
+    QCOMPARE(form->billGrid->footer(5), u"67.00"_s);
+    QCOMPARE(form->billGrid->footer(6), u"8.50"_s);
+    QCOMPARE(form->billGrid->footer(7), u"75.50"_s);
     QVERIFY(messages->texts().isEmpty());
 }
 
 void BillReportFormTest::roomViewWithoutFilterShowsEveryRoom()
 {
     form->show();
-    form->RadioButton2->setChecked(true);
-    QVERIFY(!form->DBGridEh1->isVisible());
-    QVERIFY(form->DBGridEh2->isVisible());
-    QCOMPARE(column(form->DBGridEh2, 1), (QStringList{u"A01"_s, u"B02"_s, u"C03"_s}));
-    QCOMPARE(column(form->DBGridEh2, 3), (QStringList{u"30.00"_s, u"30.00"_s, u"0.00"_s}));
-    QCOMPARE(column(form->DBGridEh2, 5), (QStringList{u"37.50"_s, u"30.00"_s, u"0.00"_s}));
+    form->byRoomButton->setChecked(true);
+    QVERIFY(!form->billGrid->isVisible());
+    QVERIFY(form->roomGrid->isVisible());
+    QCOMPARE(column(form->roomGrid, 1), (QStringList{u"A01"_s, u"B02"_s, u"C03"_s}));
+    QCOMPARE(column(form->roomGrid, 3), (QStringList{u"30.00"_s, u"30.00"_s, u"0.00"_s}));
+    QCOMPARE(column(form->roomGrid, 5), (QStringList{u"37.50"_s, u"30.00"_s, u"0.00"_s}));
     // The deleted room's bill counts in no line.
-    QCOMPARE(form->DBGridEh2->footer(0), u"3 记录"_s);
-    QCOMPARE(form->DBGridEh2->footer(5), u"67.50"_s);
+    QCOMPARE(form->roomGrid->footer(0), u"3 记录"_s);
+    QCOMPARE(form->roomGrid->footer(5), u"67.50"_s);
     // The mode stays for the next showing.
     form->hide();
     form->show();
-    QVERIFY(form->DBGridEh2->isVisible());
+    QVERIFY(form->roomGrid->isVisible());
 }
 
 void BillReportFormTest::monthTakesItsLastDayWhole()
 {
     form->show();
     form->ActionMonthExecute();
-    QCOMPARE(column(form->DBGridEh1, 1), (QStringList{u"260601001"_s, u"260630001"_s}));
-    QCOMPARE(form->DBGridEh1->footer(3), u"2 记录"_s);
-    QCOMPARE(form->DBGridEh1->footer(7), u"37.50"_s);
-    form->RadioButton2->setChecked(true);
+    QCOMPARE(column(form->billGrid, 1), (QStringList{u"260601001"_s, u"260630001"_s}));
+    QCOMPARE(form->billGrid->footer(3), u"2 记录"_s);
+    QCOMPARE(form->billGrid->footer(7), u"37.50"_s);
+    form->byRoomButton->setChecked(true);
     // With a range, rooms without a bill in it drop out.
-    QCOMPARE(column(form->DBGridEh2, 1), QStringList{u"A01"_s});
-    QCOMPARE(form->DBGridEh2->footer(0), u"1 记录"_s);
+    QCOMPARE(column(form->roomGrid, 1), QStringList{u"A01"_s});
+    QCOMPARE(form->roomGrid->footer(0), u"1 记录"_s);
 }
 
 void BillReportFormTest::searchForQuotesAndPercentSigns()
@@ -165,8 +165,8 @@ void BillReportFormTest::searchForQuotesAndPercentSigns()
     });
     form->ActionSearchExecute();
     QVERIFY(messages->texts().isEmpty());
-    QCOMPARE(column(form->DBGridEh1, 2), QStringList{u"D'0%4"_s});
-    QCOMPARE(form->DBGridEh1->footer(7), u"8.00"_s);
+    QCOMPARE(column(form->billGrid, 2), QStringList{u"D'0%4"_s});
+    QCOMPARE(form->billGrid->footer(7), u"8.00"_s);
 }
 
 void BillReportFormTest::emptyResultKeepsTheCountFooter()
@@ -177,15 +177,15 @@ void BillReportFormTest::emptyResultKeepsTheCountFooter()
         search->ActionYesExecute();
     });
     form->ActionSearchExecute();
-    QCOMPARE(form->DBGridEh1->model()->rowCount(), 0);
-    QCOMPARE(form->DBGridEh1->footer(3), u"4 记录"_s);
-    QCOMPARE(form->DBGridEh1->footer(7), u"0.00"_s);
+    QCOMPARE(form->billGrid->model()->rowCount(), 0);
+    QCOMPARE(form->billGrid->footer(3), u"4 记录"_s);
+    QCOMPARE(form->billGrid->footer(7), u"0.00"_s);
 }
 
 void BillReportFormTest::doubleClickEditsTheBillAndReportsTheChange()
 {
     form->show();
-    form->DBGridEh1->selectRow(1);
+    form->billGrid->selectRow(1);
     whenModal<TFormBill>([](TFormBill* bill) {
         QCOMPARE(bill->Edit1->text(), u"260630001"_s);
         bill->Edit7->setText(u"100"_s);
@@ -195,7 +195,7 @@ void BillReportFormTest::doubleClickEditsTheBillAndReportsTheChange()
     QCOMPARE(messages->texts(), QStringList{u"帐单修改成功"_s});
     QCOMPARE(form->billForm->Mode, u"修改"_s);
     QVERIFY(form->Changed);
-    QCOMPARE(form->DBGridEh1->footer(7), u"163.00"_s); // reloaded: 75.50 - 12.50 + 100
+    QCOMPARE(form->billGrid->footer(7), u"163.00"_s); // reloaded: 75.50 - 12.50 + 100
     // A new showing starts unchanged again.
     form->hide();
     form->show();
@@ -214,7 +214,7 @@ void BillReportFormTest::cancelledBillWindowChangesNothing()
 void BillReportFormTest::exportWritesTheSelectedView()
 {
     form->show();
-    form->RadioButton2->setChecked(true);
+    form->byRoomButton->setChecked(true);
     form->ActionToExcelExecute();
     QVERIFY(messages->texts().isEmpty());
     QCOMPARE(opener->opened.size(), 1);
@@ -242,7 +242,7 @@ void BillReportFormTest::printFeedsTheSelectedView()
     QVERIFY(html.contains(u"37.50"_s));
     QVERIFY(html.contains(u"2026-06-01"_s)); // the period in words
 
-    form->RadioButton2->setChecked(true);
+    form->byRoomButton->setChecked(true);
     form->ActionPrintExecute();
     html = preview->shownHtml.last();
     QVERIFY(html.contains(u"按房间显示"_s));
@@ -260,22 +260,22 @@ void BillReportFormTest::longListIsFetchedAsItScrolls()
         QVERIFY(transaction.commit());
     }
     form->show();
-    QCOMPARE(form->DBGridEh1->footer(3), u"604 记录"_s);
-    QCOMPARE(form->DBGridEh1->footer(5), u"667.00"_s);
-    QVERIFY(form->DBGridEh1->model()->rowCount() < 604);
-    form->DBGridEh1->model()->fetchAll();
-    QStringList serials = column(form->DBGridEh1, 1);
+    QCOMPARE(form->billGrid->footer(3), u"604 记录"_s);
+    QCOMPARE(form->billGrid->footer(5), u"667.00"_s);
+    QVERIFY(form->billGrid->model()->rowCount() < 604);
+    form->billGrid->model()->fetchAll();
+    QStringList serials = column(form->billGrid, 1);
     QCOMPARE(serials.size(), 604);
     serials.removeDuplicates();
     QCOMPARE(serials.size(), 604);
 
     // Closing lets go of the list's statement; the next showing reads anew.
     form->hide();
-    QVERIFY(!form->DBGridEh1->model()->canFetchMore({}));
+    QVERIFY(!form->billGrid->model()->canFetchMore({}));
     form->show();
-    QVERIFY(form->DBGridEh1->model()->canFetchMore({}));
+    QVERIFY(form->billGrid->model()->canFetchMore({}));
     form->hide();
-    QVERIFY(!form->DBGridEh1->model()->canFetchMore({}));
+    QVERIFY(!form->billGrid->model()->canFetchMore({}));
 }
 
 void BillReportFormTest::longPrintoutRepeatsHeaderAndNumbersPages()

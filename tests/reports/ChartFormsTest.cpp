@@ -73,7 +73,7 @@ namespace {
 QStringList legendOf(const ChartWindow& form)
 {
     QStringList texts;
-    for (QLegendMarker* marker : form.Chart1->chart()->legend()->markers())
+    for (QLegendMarker* marker : form.chartView->chart()->legend()->markers())
         texts << marker->label();
     return texts;
 }
@@ -99,8 +99,8 @@ void ChartFormsTest::roomChartAsPieAndBars()
     TFormRoomCake form;
     form.show();
     QCOMPARE(form.windowTitle(), u"FormRoomCake"_s);
-    QCOMPARE(form.Chart1->chart()->title(), u"图形数据分析"_s);
-    auto* pie = qobject_cast<QPieSeries*>(form.Chart1->chart()->series().value(0));
+    QCOMPARE(form.chartView->chart()->title(), u"图形数据分析"_s);
+    auto* pie = qobject_cast<QPieSeries*>(form.chartView->chart()->series().value(0));
     QVERIFY(pie);
     QCOMPARE(pie->count(), 2);
     QCOMPARE(pie->slices()[0]->label(), u"空闲 2"_s);
@@ -109,9 +109,9 @@ void ChartFormsTest::roomChartAsPieAndBars()
 
     // Switching to bars reads the database again: the room added meanwhile shows.
     addRoom(u"A04"_s, u"超时"_s);
-    form.ComboBox1->setCurrentIndex(1);
-    QCOMPARE(form.Chart1->chart()->series().size(), 1);
-    auto* bars = qobject_cast<QStackedBarSeries*>(form.Chart1->chart()->series().value(0));
+    form.displayChoice->setCurrentIndex(1);
+    QCOMPARE(form.chartView->chart()->series().size(), 1);
+    auto* bars = qobject_cast<QStackedBarSeries*>(form.chartView->chart()->series().value(0));
     QVERIFY(bars);
     QCOMPARE(bars->count(), 3);
     QCOMPARE(bars->barSets()[0]->at(0), 2.0);
@@ -131,10 +131,10 @@ void ChartFormsTest::billChartUsesTheFilterAndChoice()
     form.show();
     QCOMPARE(form.windowTitle(), u"FormBillCake"_s);
     QCOMPARE(form.points(), (QList<ChartPoint>{{u"A01"_s, 30}}));
-    form.ComboBox2->setCurrentText(u"经营收入"_s);
+    form.contentChoice->setCurrentText(u"经营收入"_s);
     QCOMPARE(form.points(), (QList<ChartPoint>{{u"A01"_s, 31}}));
     form.BillFilter = SqlText();
-    form.ComboBox1->setCurrentIndex(1);
+    form.displayChoice->setCurrentIndex(1);
     QCOMPARE(form.points(), (QList<ChartPoint>{{u"A02"_s, 51}, {u"A01"_s, 31}}));
 }
 
@@ -144,12 +144,12 @@ void ChartFormsTest::failingQueryLeavesTheChartEmpty()
     addBill(u"A01"_s, 30, u"2026-12-01 10:00:00"_s);
     TFormBillCake form;
     form.BillFilter = SqlText(u" And (NoSuchColumn = ?)"_s, {1});
-    form.ComboBox2->setCurrentText(u"物品消费"_s);
+    form.contentChoice->setCurrentText(u"物品消费"_s);
     messages->clear();
     form.show();
     QCOMPARE(messages->texts(), QStringList{u"单据获取失败"_s});
     QVERIFY(form.points().isEmpty());
-    auto* pie = qobject_cast<QPieSeries*>(form.Chart1->chart()->series().value(0));
+    auto* pie = qobject_cast<QPieSeries*>(form.chartView->chart()->series().value(0));
     QVERIFY(pie);
     QCOMPARE(pie->count(), 0);
 }
@@ -159,12 +159,12 @@ void ChartFormsTest::savesBesideTheProcessAndOpensIt()
     addRoom(u"A01"_s, u"空闲"_s);
     TFormRoomCake form;
     form.show();
-    QTest::mouseClick(form.SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(form.saveButton, Qt::LeftButton);
     const QString saved = QDir(workDir->path()).filePath(u"RoomCake.bmp"_s);
     QCOMPARE(opener->opened, QStringList{saved});
     QImage picture;
     QVERIFY(picture.load(saved, "BMP"));
-    QCOMPARE(picture.size(), form.Chart1->size());
+    QCOMPARE(picture.size(), form.chartView->size());
     QVERIFY(dialogs->started.isEmpty());
 }
 

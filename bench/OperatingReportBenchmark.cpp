@@ -57,7 +57,8 @@ double rawQuery(sqlite3* db, const gw::SqlText& sql, int limit)
     double sink = 0;
     for (int row = 0; row < limit && sqlite3_step(s) == SQLITE_ROW; ++row) {
         for (int c = 0; c < sqlite3_column_count(s); ++c)
-            sink += sqlite3_column_type(s, c) == SQLITE_TEXT ? sqlite3_column_bytes(s, c) : sqlite3_column_double(s, c);
+            sink += sqlite3_column_type(s, c) == SQLITE_TEXT ? sqlite3_column_bytes(s, c)
+                                                             : sqlite3_column_double(s, c);
     }
     sqlite3_finalize(s);
     return sink;
@@ -67,8 +68,8 @@ double rawQuery(sqlite3* db, const gw::SqlText& sql, int limit)
 gw::SqlText totalsSql(const gw::SqlText& filter)
 {
     return gw::SqlText(u"Select Count(*), Round(Sum(BillRoomCost), 2), Round(Sum(BillOtherCost), 2),"
-                       " Round(Sum(BillTotalCost), 2) From Bill Where (BillIndex > 1)"_s)
-        + filter;
+                       " Round(Sum(BillTotalCost), 2) From Bill Where (BillIndex > 1)"_s) +
+           filter;
 }
 
 void line(const char* what, double ms, double floor, double aim)

@@ -26,7 +26,8 @@ void addMark(QList<int>* marks, int value)
 }
 
 template <typename MarksOf>
-QList<QList<int>> marksPerRoom(const QStringList& rooms, const QList<BookingRecord>& bookings, MarksOf marksOf)
+QList<QList<int>> marksPerRoom(const QStringList& rooms, const QList<BookingRecord>& bookings,
+                               MarksOf marksOf)
 {
     QList<QList<int>> rows(rooms.size());
     for (const BookingRecord& booking : bookings) {
@@ -81,14 +82,16 @@ bool LoadCalendarRooms(QStringList* rooms, QString* error)
     rooms->clear();
     QSqlQuery query(Database::connection());
     query.setForwardOnly(true);
-    if (!runQuery(query, SqlText(u"Select RoomName From Room Where RoomIndex > 1 Order By RoomIndex"_s), error))
+    if (!runQuery(query, SqlText(u"Select RoomName From Room Where RoomIndex > 1 Order By RoomIndex"_s),
+                  error))
         return false;
     while (query.next())
         rooms->append(query.value(0).toString());
     return true;
 }
 
-bool LoadCalendarBookings(const QDateTime& from, const QDateTime& to, QList<BookingRecord>* bookings, QString* error)
+bool LoadCalendarBookings(const QDateTime& from, const QDateTime& to, QList<BookingRecord>* bookings,
+                          QString* error)
 {
     bookings->clear();
     QSqlQuery query(Database::connection());
@@ -121,16 +124,18 @@ bool LoadDayBookings(const QDate& day, QList<BookingRecord>* bookings, QString* 
 bool LoadMonthBookings(const QDate& day, QList<BookingRecord>* bookings, QString* error)
 {
     const QDate first(day.year(), day.month(), 1);
-    return LoadCalendarBookings(QDateTime(first, firstSecond), QDateTime(first.addMonths(1).addDays(-1), lastSecond),
-                                bookings, error);
+    return LoadCalendarBookings(QDateTime(first, firstSecond),
+                                QDateTime(first.addMonths(1).addDays(-1), lastSecond), bookings, error);
 }
 
 QList<QList<int>> DayMarks(const QStringList& rooms, const QList<BookingRecord>& bookings, const QDate& day)
 {
-    return marksPerRoom(rooms, bookings, [&](const BookingRecord& b) { return BookedHours(b.begin, b.end, day); });
+    return marksPerRoom(rooms, bookings,
+                        [&](const BookingRecord& b) { return BookedHours(b.begin, b.end, day); });
 }
 
-QList<QList<int>> MonthMarks(const QStringList& rooms, const QList<BookingRecord>& bookings, const QDate& dayInMonth)
+QList<QList<int>> MonthMarks(const QStringList& rooms, const QList<BookingRecord>& bookings,
+                             const QDate& dayInMonth)
 {
     return marksPerRoom(rooms, bookings, [&](const BookingRecord& b) {
         return BookedDays(b.begin, b.end, dayInMonth.year(), dayInMonth.month());

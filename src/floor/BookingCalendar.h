@@ -25,7 +25,8 @@ QList<int> BookedDays(const QDateTime& begin, const QDateTime& end, int year, in
 // Every room but the reserved one, in key order: the calendar's rows.
 bool LoadCalendarRooms(QStringList* rooms, QString* error);
 // The bookings overlapping [from, to], in key order.
-bool LoadCalendarBookings(const QDateTime& from, const QDateTime& to, QList<BookingRecord>* bookings, QString* error);
+bool LoadCalendarBookings(const QDateTime& from, const QDateTime& to, QList<BookingRecord>* bookings,
+                          QString* error);
 // The bookings touching the day, or the month, of `day`.
 bool LoadDayBookings(const QDate& day, QList<BookingRecord>* bookings, QString* error);
 bool LoadMonthBookings(const QDate& day, QList<BookingRecord>* bookings, QString* error);
@@ -34,6 +35,7 @@ bool LoadMonthBookings(const QDate& day, QList<BookingRecord>* bookings, QString
 // month), each listed once and in order. A booking is matched to every row
 // whose room name equals its room; a booking of no listed room marks nothing.
 QList<QList<int>> DayMarks(const QStringList& rooms, const QList<BookingRecord>& bookings, const QDate& day);
-QList<QList<int>> MonthMarks(const QStringList& rooms, const QList<BookingRecord>& bookings, const QDate& dayInMonth);
+QList<QList<int>> MonthMarks(const QStringList& rooms, const QList<BookingRecord>& bookings,
+                             const QDate& dayInMonth);
 
 } // namespace gw

@@ -80,22 +80,22 @@ TFormBillReport::TFormBillReport(QWidget* parent) : QDialog(parent)
 
     using F = GridColumn::Format;
     billGrid = new DataGrid({{u"BillIndex"_s, u"记录号"_s, 60},
-                              {u"BillSerial"_s, u"帐单编号"_s, 70},
-                              {u"BillRoomName"_s, u"房间名称"_s, 110},
-                              {u"BillBeginTime"_s, u"开始时间"_s, 135, F::DateTime},
-                              {u"BillEndTime"_s, u"结束时间"_s, 135, F::DateTime},
-                              {u"BillRoomCost"_s, u"房租费用"_s, 70, F::Money},
-                              {u"BillOtherCost"_s, u"其他消费"_s, 70, F::Money},
-                              {u"BillTotalCost"_s, u"总金额"_s, 80, F::Money}},
-                             this);
+                             {u"BillSerial"_s, u"帐单编号"_s, 70},
+                             {u"BillRoomName"_s, u"房间名称"_s, 110},
+                             {u"BillBeginTime"_s, u"开始时间"_s, 135, F::DateTime},
+                             {u"BillEndTime"_s, u"结束时间"_s, 135, F::DateTime},
+                             {u"BillRoomCost"_s, u"房租费用"_s, 70, F::Money},
+                             {u"BillOtherCost"_s, u"其他消费"_s, 70, F::Money},
+                             {u"BillTotalCost"_s, u"总金额"_s, 80, F::Money}},
+                            this);
     billGrid->setObjectName(u"DBGridEh1"_s);
     roomGrid = new DataGrid({{u"RoomIndex"_s, u"房间编号"_s, 120},
-                              {u"RoomName"_s, u"房间名称"_s, 200},
-                              {u"RoomType"_s, u"房间类型"_s, 100},
-                              {u"RoomCost"_s, u"房租费用"_s, 100, F::Money},
-                              {u"RoomCost2"_s, u"其他消费"_s, 100, F::Money},
-                              {u"RoomCost3"_s, u"总金额"_s, 110, F::Money}},
-                             this);
+                             {u"RoomName"_s, u"房间名称"_s, 200},
+                             {u"RoomType"_s, u"房间类型"_s, 100},
+                             {u"RoomCost"_s, u"房租费用"_s, 100, F::Money},
+                             {u"RoomCost2"_s, u"其他消费"_s, 100, F::Money},
+                             {u"RoomCost3"_s, u"总金额"_s, 110, F::Money}},
+                            this);
     roomGrid->setObjectName(u"DBGridEh2"_s);
     roomGrid->hide();
 
@@ -159,7 +159,8 @@ void TFormBillReport::loadBills()
 {
     QString error;
     std::unique_ptr<QueryRowSource> source = QueryRowSource::open(OperatingBillsSql(BillFilter), &error);
-    const std::optional<OperatingTotals> totals = source ? LoadOperatingTotals(BillFilter, &error) : std::nullopt;
+    const std::optional<OperatingTotals> totals =
+        source ? LoadOperatingTotals(BillFilter, &error) : std::nullopt;
     billOpen = totals.has_value();
     if (!billOpen) {
         billGrid->setRows({});

@@ -82,15 +82,16 @@ bool LoadIncomePoints(IncomeKind kind, const SqlText& billFilter, QList<ChartPoi
     case IncomeKind::RoomRent:
     case IncomeKind::Takings: {
         const QString column = kind == IncomeKind::RoomRent ? u"BillRoomCost"_s : u"BillTotalCost"_s;
-        sql = SqlText(u"Select RoomName, Round(Sum(%1), 2) As TotalSum From Room, Bill"
-                      " Where (RoomName = BillRoomName) And (RoomIndex > 1) And (BillIndex > 1)"_s.arg(column))
-            + billFilter + SqlText(u" Group By RoomName Order By Sum(%1) Desc"_s.arg(column));
+        sql = SqlText(
+                  u"Select RoomName, Round(Sum(%1), 2) As TotalSum From Room, Bill"
+                  " Where (RoomName = BillRoomName) And (RoomIndex > 1) And (BillIndex > 1)"_s.arg(column)) +
+              billFilter + SqlText(u" Group By RoomName Order By Sum(%1) Desc"_s.arg(column));
         break;
     }
     case IncomeKind::Items:
         sql = SqlText(u"Select CostReason, Round(Sum(CostMoney), 2) As TotalSum From Bill, Cost"
-                      " Where (BillIndex = CostBill) And (BillIndex > 1)"_s)
-            + billFilter + SqlText(u" Group By CostReason Order By Sum(CostMoney) Desc"_s);
+                      " Where (BillIndex = CostBill) And (BillIndex > 1)"_s) +
+              billFilter + SqlText(u" Group By CostReason Order By Sum(CostMoney) Desc"_s);
         break;
     }
     return loadPoints(sql, points, error);

@@ -19,8 +19,8 @@
 #include <QPieSlice>
 #include <QPushButton>
 #include <QStackedBarSeries>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 #include <algorithm>
 
@@ -183,7 +183,8 @@ void ChartWindow::ActionToBmpExecute()
     if (!SaveBitmap(image, path, &error)) {
         // The folder the program runs in may be read-only; let the operator
         // pick another place rather than lose the picture.
-        path = fileDialogs().saveFileName(u"存为图片"_s, QDir::home().filePath(picture), u"位图文件 (*.bmp)"_s);
+        path =
+            fileDialogs().saveFileName(u"存为图片"_s, QDir::home().filePath(picture), u"位图文件 (*.bmp)"_s);
         if (path.isEmpty())
             return;
         if (!SaveBitmap(image, path, &error)) {

@@ -40,17 +40,19 @@ double cents(double amount)
 
 SqlText OperatingBillsSql(const SqlText& billFilter)
 {
-    return SqlText(u"Select * From Bill Where (BillIndex > 1)"_s) + billFilter + SqlText(u" Order By BillIndex"_s);
+    return SqlText(u"Select * From Bill Where (BillIndex > 1)"_s) + billFilter +
+           SqlText(u" Order By BillIndex"_s);
 }
 
 std::optional<OperatingTotals> LoadOperatingTotals(const SqlText& billFilter, QString* error)
 {
     QSqlQuery query(Database::connection());
     query.setForwardOnly(true);
-    const SqlText sql = SqlText(u"Select Count(*), Coalesce(Round(Sum(BillRoomCost), 2), 0),"
-                                " Coalesce(Round(Sum(BillOtherCost), 2), 0), Coalesce(Round(Sum(BillTotalCost), 2), 0)"
-                                " From Bill Where (BillIndex > 1)"_s)
-        + billFilter;
+    const SqlText sql =
+        SqlText(u"Select Count(*), Coalesce(Round(Sum(BillRoomCost), 2), 0),"
+                " Coalesce(Round(Sum(BillOtherCost), 2), 0), Coalesce(Round(Sum(BillTotalCost), 2), 0)"
+                " From Bill Where (BillIndex > 1)"_s) +
+        billFilter;
     if (!runQuery(query, sql, error))
         return std::nullopt;
     if (!query.next()) {
@@ -72,14 +74,14 @@ SqlText OperatingRoomsSql(const SqlText& billFilter)
     return SqlText(u"Select RoomIndex, RoomName, RoomType,"
                    " Coalesce(Sums.RoomCost, 0) As RoomCost, Coalesce(Sums.RoomCost2, 0) As RoomCost2,"
                    " Coalesce(Sums.RoomCost3, 0) As RoomCost3"
-                   " From Room "_s
-                   + join
-                   + u" (Select BillRoomName, Round(Sum(BillRoomCost), 2) As RoomCost,"
-                     " Round(Sum(BillOtherCost), 2) As RoomCost2, Round(Sum(BillTotalCost), 2) As RoomCost3"
-                     " From Bill Where (BillIndex > 1)"_s)
-        + billFilter
-        + SqlText(u" Group By BillRoomName) Sums On Sums.BillRoomName = Room.RoomName"
-                  " Where (RoomIndex > 1) Order By RoomIndex"_s);
+                   " From Room "_s +
+                   join +
+                   u" (Select BillRoomName, Round(Sum(BillRoomCost), 2) As RoomCost,"
+                   " Round(Sum(BillOtherCost), 2) As RoomCost2, Round(Sum(BillTotalCost), 2) As RoomCost3"
+                   " From Bill Where (BillIndex > 1)"_s) +
+           billFilter +
+           SqlText(u" Group By BillRoomName) Sums On Sums.BillRoomName = Room.RoomName"
+                   " Where (RoomIndex > 1) Order By RoomIndex"_s);
 }
 
 bool LoadOperatingRooms(const SqlText& billFilter, QList<QVariantMap>* rows, QString* error)

@@ -64,11 +64,13 @@ QStringList BookStateFormTest::marked(const QTableWidget* grid, int row)
 void BookStateFormTest::showsRoomsAndMarks()
 {
     QString error;
-    QVERIFY(AddBooking(roomA, {0, u"A01"_s, QDateTime(QDate(2026, 7, 5), QTime(10, 15)),
-                               QDateTime(QDate(2026, 7, 5), QTime(12, 40)), u"2:25:00"_s, QString()},
+    QVERIFY(AddBooking(roomA,
+                       {0, u"A01"_s, QDateTime(QDate(2026, 7, 5), QTime(10, 15)),
+                        QDateTime(QDate(2026, 7, 5), QTime(12, 40)), u"2:25:00"_s, QString()},
                        &error));
-    QVERIFY(AddBooking(roomA, {0, u"B09"_s, QDateTime(QDate(2026, 7, 5), QTime(8, 0)),
-                               QDateTime(QDate(2026, 7, 5), QTime(9, 0)), u"1:00:00"_s, QString()},
+    QVERIFY(AddBooking(roomA,
+                       {0, u"B09"_s, QDateTime(QDate(2026, 7, 5), QTime(8, 0)),
+                        QDateTime(QDate(2026, 7, 5), QTime(9, 0)), u"1:00:00"_s, QString()},
                        &error));
     TFormBookState form;
     form.show();
@@ -90,8 +92,9 @@ void BookStateFormTest::showsRoomsAndMarks()
 void BookStateFormTest::dayButtonsRefillBothGrids()
 {
     QString error;
-    QVERIFY(AddBooking(roomA, {0, u"A01"_s, QDateTime(QDate(2026, 7, 31), QTime(22, 0)),
-                               QDateTime(QDate(2026, 8, 1), QTime(2, 0)), u"4:00:00"_s, QString()},
+    QVERIFY(AddBooking(roomA,
+                       {0, u"A01"_s, QDateTime(QDate(2026, 7, 31), QTime(22, 0)),
+                        QDateTime(QDate(2026, 8, 1), QTime(2, 0)), u"4:00:00"_s, QString()},
                        &error));
     TFormBookState form;
     form.datePicker->setDate(QDate(2026, 7, 31));
@@ -113,8 +116,9 @@ void BookStateFormTest::dayButtonsRefillBothGrids()
 void BookStateFormTest::previousDayOnFirstOfMarch()
 {
     QString error;
-    QVERIFY(AddBooking(roomA, {0, u"A01"_s, QDateTime(QDate(2026, 2, 28), QTime(13, 0)),
-                               QDateTime(QDate(2026, 2, 28), QTime(14, 0)), u"1:00:00"_s, QString()},
+    QVERIFY(AddBooking(roomA,
+                       {0, u"A01"_s, QDateTime(QDate(2026, 2, 28), QTime(13, 0)),
+                        QDateTime(QDate(2026, 2, 28), QTime(14, 0)), u"1:00:00"_s, QString()},
                        &error));
     TFormBookState form;
     form.datePicker->setDate(QDate(2026, 3, 1));

@@ -1,5 +1,5 @@
-#include "BillForm.h"
 #include "BillReportForm.h"
+#include "BillForm.h"
 #include "BillSearchForm.h"
 #include "DataGrid.h"
 #include "Database.h"
@@ -42,7 +42,8 @@ private slots:
     void longPrintoutRepeatsHeaderAndNumbersPages();
 
 private:
-    static int addBill(const QString& serial, const QString& room, const QString& begin, double rent, double other);
+    static int addBill(const QString& serial, const QString& room, const QString& begin, double rent,
+                       double other);
     static QStringList column(const DataGrid* grid, int column);
     std::unique_ptr<FakeClock> clock;
     std::unique_ptr<TestProgram> program;
@@ -115,7 +116,8 @@ void BillReportFormTest::firstShowingListsEveryBill()
     QVERIFY(form->billGrid->isVisible());
     QVERIFY(!form->roomGrid->isVisible());
     // Every bill in key order, the deleted room's one included.
-    QCOMPARE(column(form->billGrid, 1), (QStringList{u"260601001"_s, u"260630001"_s, u"260701001"_s, u"260520001"_s}));
+    QCOMPARE(column(form->billGrid, 1),
+             (QStringList{u"260601001"_s, u"260630001"_s, u"260701001"_s, u"260520001"_s}));
     QCOMPARE(form->billGrid->footer(3), u"4 记录"_s);
     QCOMPARE(form->billGrid->footer(5), u"67.00"_s);
     QCOMPARE(form->billGrid->footer(6), u"8.50"_s);
@@ -299,7 +301,8 @@ void BillReportFormTest::longPrintoutRepeatsHeaderAndNumbersPages()
     extract.start(pdftotext, {u"-layout"_s, pdf, u"-"_s});
     QVERIFY(extract.waitForFinished(30000));
     // NFKC folds the CJK radicals pdftotext returns back; 页 needs a hand.
-    QString text = QString::fromUtf8(extract.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    QString text =
+        QString::fromUtf8(extract.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
     text.replace(QChar(0x2EDA), u'页');
     QStringList pages = text.split(u'\f');
     if (pages.last().trimmed().isEmpty())

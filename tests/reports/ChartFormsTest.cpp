@@ -82,10 +82,11 @@ void addBill(const QString& room, double rent, const QString& begin)
 {
     QString error;
     if (insertRow(Database::connection(), u"Bill"_s,
-                  {{u"BillBeginTime"_s, begin}, {u"BillRoomName"_s, room}, {u"BillRoomCost"_s, rent},
+                  {{u"BillBeginTime"_s, begin},
+                   {u"BillRoomName"_s, room},
+                   {u"BillRoomCost"_s, rent},
                    {u"BillTotalCost"_s, rent + 1}},
-                  &error)
-        < 0)
+                  &error) < 0)
         qFatal("addBill: %s", qPrintable(error));
 }
 

@@ -26,7 +26,8 @@ private slots:
     void filterValuesAreBound();
 
 private:
-    static int addBill(const QString& room, double rent, double total, const QString& serial = u"261211001"_s);
+    static int addBill(const QString& room, double rent, double total,
+                       const QString& serial = u"261211001"_s);
     static QStringList labels(const QList<ChartPoint>& points);
 };
 
@@ -75,8 +76,8 @@ void ChartPointsTest::selection_data()
     for (int i = 0; i < 30; ++i)
         zerosAmongMany.prepend({u"Z%1"_s.arg(i), 0});
     QTest::newRow("zeros do not use up places") << zerosAmongMany << largest;
-    QTest::newRow("negative total kept, last") << QList<ChartPoint>{{u"a"_s, -4}, {u"b"_s, 2}}
-                                               << QList<ChartPoint>{{u"b"_s, 2}, {u"a"_s, -4}};
+    QTest::newRow("negative total kept, last")
+        << QList<ChartPoint>{{u"a"_s, -4}, {u"b"_s, 2}} << QList<ChartPoint>{{u"b"_s, 2}, {u"a"_s, -4}};
 }
 
 void ChartPointsTest::selection()

@@ -1,5 +1,5 @@
-#include "Database.h"
 #include "OperatingReport.h"
+#include "Database.h"
 #include "Rows.h"
 #include "TestProgram.h"
 
@@ -100,7 +100,8 @@ void OperatingReportTest::filterDropsRoomsWithoutMatchingBills()
     QVERIFY2(LoadOperatingRooms(december, &rows, &error), qPrintable(error));
     QCOMPARE(lines(rows), QStringList{u"2 A01 计时收费 10/1/11"_s});
     // A filter that no bill passes leaves no line at all.
-    QVERIFY(LoadOperatingRooms(SqlText(u" And (BillSerial = ?)"_s, {u"'; Drop Table Bill; --"_s}), &rows, &error));
+    QVERIFY(LoadOperatingRooms(SqlText(u" And (BillSerial = ?)"_s, {u"'; Drop Table Bill; --"_s}), &rows,
+                               &error));
     QVERIFY(rows.isEmpty());
 }
 
@@ -130,8 +131,8 @@ void OperatingReportTest::totalsOfAnEmptyResultAreZero()
 {
     addBill(u"A01"_s, 10, 0, u"2026-12-01 10:00:00"_s);
     QString error;
-    const std::optional<OperatingTotals> totals
-        = LoadOperatingTotals(SqlText(u" And (BillRoomName = ?)"_s, {u"无"_s}), &error);
+    const std::optional<OperatingTotals> totals =
+        LoadOperatingTotals(SqlText(u" And (BillRoomName = ?)"_s, {u"无"_s}), &error);
     QVERIFY2(totals, qPrintable(error));
     QCOMPARE(totals->count, 0);
     QCOMPARE(totals->totalCost, 0.0);

@@ -4,7 +4,7 @@
 
 PACKAGES := cmake ninja-build g++ pkg-config \
 	qt6-base-dev qt6-charts-dev qt6-multimedia-dev libqt6sql6-sqlite libqt6opengl6-dev libgl-dev \
-	libxlsxwriter-dev libsqlite3-dev fonts-noto-cjk xvfb xauth poppler-utils unzip
+	libxlsxwriter-dev libsqlite3-dev fonts-noto-cjk xvfb xauth poppler-utils unzip xdg-utils
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS ?= $(shell nproc)
 

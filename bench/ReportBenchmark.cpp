@@ -19,6 +19,7 @@
 
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <xlsxwriter.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -66,6 +67,34 @@ double rawQuery(sqlite3* db, const QByteArray& sql, const std::vector<QByteArray
     }
     sqlite3_finalize(s);
     return sink;
+}
+
+// The export's floor: the list's rows read bare and written bare into a workbook.
+void rawWorkbook(sqlite3* db, const gw::SqlText& sql, const std::vector<QByteArray>& values, const char* path)
+{
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, sql.text.toUtf8().constData(), -1, &s, nullptr);
+    int i = 1;
+    for (const QByteArray& t : values)
+        sqlite3_bind_text(s, i++, t.constData(), -1, SQLITE_STATIC);
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook* book = workbook_new_opt(path, &options);
+    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+    worksheet_write_string(sheet, 0, 0, "date", nullptr);
+    lxw_row_t row = 3;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(s); ++c) {
+            if (sqlite3_column_type(s, c) == SQLITE_TEXT)
+                worksheet_write_string(sheet, row, lxw_col_t(c),
+                                       reinterpret_cast<const char*>(sqlite3_column_text(s, c)), nullptr);
+            else
+                worksheet_write_number(sheet, row, lxw_col_t(c), sqlite3_column_double(s, c), nullptr);
+        }
+        ++row;
+    }
+    sqlite3_finalize(s);
+    workbook_close(book);
 }
 
 std::vector<QByteArray> texts(const gw::SqlText& sql)
@@ -133,6 +162,11 @@ int main(int argc, char** argv)
     const double monthFloor = medianMs([&] { pageFloor(month, 200); });
     const double allFloor = medianMs([&] { pageFloor({}, 200); });
     const double exportFloor = medianMs([&] { pageFloor(month, 1 << 30); });
+    const QByteArray workbook = dir.filePath(u"floor.xlsx"_s).toUtf8();
+    const double exportWriteFloor = medianMs([&] {
+        const gw::SqlText list = gw::BillListSql(month, u"按记录排序"_s, u"按升序排列"_s);
+        rawWorkbook(raw, list, texts(list), workbook.constData());
+    });
     sqlite3_close(raw);
 
     rusage usage{};
@@ -142,6 +176,7 @@ int main(int argc, char** argv)
     line("bill page, one month", monthPage, monthFloor, 100);
     line("bill page, all bills (first screen)", allPage, allFloor, 300);
     line("export of the month's bills", monthExport, exportFloor, 1000);
+    line("  beside a bare workbook write", monthExport, exportWriteFloor, 1000);
     std::printf("peak resident memory %.1f MB (aim 150 MB)\n", usage.ru_maxrss / 1024.0);
     return 0;
 }

@@ -53,8 +53,13 @@ SqlText BillListSql(const SqlText& billFilter, const QString& orderChoice, const
         column = u"BillBeginTime"_s;
     else if (orderChoice == u"按金额排序"_s)
         column = u"BillTotalCost"_s;
-    if (column.isEmpty())
+    if (column.isEmpty() && billFilter.isEmpty())
         sql.text += u" Order By BillIndex"_s + direction;
+    else if (column.isEmpty())
+        // Ordered by the bare key, SQLite walks the whole table in key order to
+        // find a month's bills; the unary plus lets the date index narrow first
+        // and the few rows found are sorted.
+        sql.text += u" Order By +BillIndex"_s + direction;
     else
         sql.text += u" Order By "_s + column + direction + u", BillIndex"_s;
     return sql;

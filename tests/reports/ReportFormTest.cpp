@@ -3,11 +3,14 @@
 #include "BillSearchForm.h"
 #include "DataGrid.h"
 #include "Database.h"
+#include "MainForm.h"
 #include "ModalHelper.h"
 #include "Query.h"
 #include "RecordingOpener.h"
 #include "ReportTestData.h"
+#include "RoomDashboard.h"
 #include "RoomForm.h"
+#include "RoomTile.h"
 #include "ScriptedMessages.h"
 #include "TestProgram.h"
 #include "Transaction.h"
@@ -17,6 +20,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 using namespace gw;
@@ -40,6 +44,7 @@ private slots:
     void roomPageShowsTimesOnlyWhileInUse();
     void otherWindowsAreOptional();
     void longListIsFetchedAsItScrolls();
+    void mainWindowOpensTheReportAndRefreshesTiles();
 
 private:
     QStringList column(DataGrid* grid, const QString& field) const;
@@ -295,6 +300,28 @@ void ReportFormTest::longListIsFetchedAsItScrolls()
     QCOMPARE(serials.size(), 452);
     serials.removeDuplicates();
     QCOMPARE(serials.size(), 452);
+}
+
+void ReportFormTest::mainWindowOpensTheReportAndRefreshesTiles()
+{
+    addRoom(u"A01"_s, u"空闲"_s);
+    Database::close();
+    TFormMain main(program->appDir());
+    main.show();
+    QTRY_VERIFY(main.Ready);
+    QCOMPARE(main.dashboard()->tile(0)->name(), u"A01"_s);
+    bool shown = false;
+    whenModal<TFormReport>([&shown](TFormReport* report) {
+        shown = report->windowTitle() == u"经营报表"_s && report->DBGridEh2->footer(0) == u"2 记录"_s;
+        // As a change made through the room window would.
+        ExecSql(SqlText(u"Update Room Set RoomName = ? Where RoomName = ?"_s, {u"A02"_s, u"A01"_s}));
+        report->Changed = true;
+        report->reject();
+    });
+    QTest::mouseClick(main.reportButton(), Qt::LeftButton);
+    QVERIFY(shown);
+    QVERIFY(messages->shown.isEmpty()); // no "not yet open" message any more
+    QCOMPARE(main.dashboard()->tile(0)->name(), u"A02"_s);
 }
 
 QTEST_MAIN(ReportFormTest)

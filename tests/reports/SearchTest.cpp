@@ -202,7 +202,8 @@ void SearchTest::billOrderKeepsTiesInKeyOrder()
     QFETCH(QString, order);
     QFETCH(QString, direction);
     QFETCH(QStringList, found);
-    QCOMPARE(serials({}, order, direction), found);
+    const bool filtered = order.endsWith(u" filtered"_s);
+    QCOMPARE(serials(filtered ? CurrentMonthFilter() : SqlText(), order.section(u' ', 0, 0), direction), found);
 }
 
 void SearchTest::totalsCountAndSum()

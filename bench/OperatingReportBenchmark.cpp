@@ -110,6 +110,9 @@ int main(int argc, char** argv)
     form.BillFilter = {};
     const double firstShowing = medianMs([&] { form.LoadOperatingReport(); });
     const QString allCount = form.billGrid->footer(3);
+    const gw::SqlText month = gw::CurrentMonthFilter();
+    form.BillFilter = month;
+    const double monthRecords = medianMs([&] { form.LoadOperatingReport(); });
     form.byRoomButton->setChecked(true);
     form.BillFilter = year;
     const double yearByRoom = medianMs([&] { form.LoadOperatingReport(); });
@@ -123,6 +126,10 @@ int main(int argc, char** argv)
         rawQuery(raw, gw::OperatingBillsSql({}), 200);
         rawQuery(raw, totalsSql({}), 1);
     });
+    const double monthFloor = medianMs([&] {
+        rawQuery(raw, gw::OperatingBillsSql(month), 200);
+        rawQuery(raw, totalsSql(month), 1);
+    });
     const double yearFloor = medianMs([&] { rawQuery(raw, gw::OperatingRoomsSql(year), 1 << 30); });
     const double allRoomFloor = medianMs([&] { rawQuery(raw, gw::OperatingRoomsSql({}), 1 << 30); });
     sqlite3_close(raw);
@@ -131,6 +138,7 @@ int main(int argc, char** argv)
     getrusage(RUSAGE_SELF, &usage);
     std::printf("medians of %d runs; year %d; all bills: %s\n", runs, today.year(), qPrintable(allCount));
     line("operating report, first showing (all)", firstShowing, firstFloor, 300);
+    line("operating report, one month (records)", monthRecords, monthFloor, 100);
     line("operating report by room, one year", yearByRoom, yearFloor, 500);
     line("operating report by room, all bills", allByRoom, allRoomFloor, 0);
     std::printf("peak resident memory %.1f MB (aim 150 MB)\n", usage.ru_maxrss / 1024.0);

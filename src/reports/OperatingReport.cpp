@@ -40,8 +40,11 @@ double cents(double amount)
 
 SqlText OperatingBillsSql(const SqlText& billFilter)
 {
+    // Ordered by the bare key, SQLite walks the whole table in key order to find
+    // a filtered range (a month at the end of ten years); the unary plus lets
+    // the date index narrow first and the few rows found are sorted.
     return SqlText(u"Select * From Bill Where (BillIndex > 1)"_s) + billFilter +
-           SqlText(u" Order By BillIndex"_s);
+           SqlText(billFilter.isEmpty() ? u" Order By BillIndex"_s : u" Order By +BillIndex"_s);
 }
 
 std::optional<OperatingTotals> LoadOperatingTotals(const SqlText& billFilter, QString* error)

@@ -40,6 +40,7 @@ private slots:
     void printFeedsTheSelectedView();
     void longListIsFetchedAsItScrolls();
     void longPrintoutRepeatsHeaderAndNumbersPages();
+    void failedListLeavesNothingToPrintOrExport();
 
 private:
     static int addBill(const QString& serial, const QString& room, const QString& begin, double rent,
@@ -316,6 +317,25 @@ void BillReportFormTest::longPrintoutRepeatsHeaderAndNumbersPages()
     }
     QVERIFY(QString(pages.last()).remove(u' ').contains(u"合计:204记录"_s));
     QVERIFY(pages.last().contains(u"275.50"_s));
+}
+
+// A list that cannot be read is closed: print and export then do nothing.
+void BillReportFormTest::failedListLeavesNothingToPrintOrExport()
+{
+    form->BillFilter = SqlText(u" And (NoSuchColumn = ?)"_s, {1});
+    form->show();
+    QCOMPARE(messages->texts(), QStringList{u"数据库打开失败"_s});
+    QCOMPARE(form->billGrid->model()->rowCount(), 0);
+    form->ActionPrintExecute();
+    form->ActionToExcelExecute();
+    form->BillDoubleClicked();
+    form->byRoomButton->setChecked(true);
+    QCOMPARE(messages->texts(), (QStringList{u"数据库打开失败"_s, u"数据库打开失败"_s}));
+    form->ActionPrintExecute();
+    form->ActionToExcelExecute();
+    QVERIFY(preview->shownHtml.isEmpty());
+    QVERIFY(opener->opened.isEmpty());
+    QCOMPARE(messages->texts().size(), 2);
 }
 
 QTEST_MAIN(BillReportFormTest)

@@ -1,8 +1,11 @@
 // Opens the program's windows on a demo database, offscreen, and saves each as
 // a PNG, so that layouts can be checked without a display.
+#include "BillCakeForm.h"
 #include "BillForm.h"
+#include "BillReportForm.h"
 #include "BillSearchForm.h"
 #include "BookForm.h"
+#include "BookStateForm.h"
 #include "CostForm.h"
 #include "Database.h"
 #include "DatabaseCreator.h"
@@ -14,6 +17,7 @@
 #include "ReportForm.h"
 #include "ProgramFont.h"
 #include "Query.h"
+#include "RoomCakeForm.h"
 #include "RoomForm.h"
 #include "RoomForm2.h"
 #include "RoomSearchForm.h"
@@ -23,9 +27,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QRadioButton>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTimer>
@@ -190,5 +196,45 @@ int main(int argc, char** argv)
     setting.powerForm->exec();
     grabModal(u"parameter-entry"_s);
     setting.parameterPage->AddParameterExecute(1);
+
+    gw::TFormBookState bookState(&main);
+    bookState.datePicker->setDate(QDate::currentDate().addDays(2)); // the demo bookings lie ahead
+    bookState.show();
+    QApplication::processEvents();
+    save(&bookState, u"booking-calendar-hours"_s);
+    bookState.pages->setCurrentIndex(1);
+    QApplication::processEvents();
+    save(&bookState, u"booking-calendar-days"_s);
+    bookState.hide();
+
+    gw::TFormRoomCake roomCake(&main);
+    roomCake.show();
+    QApplication::processEvents();
+    save(&roomCake, u"room-chart-pie"_s);
+    roomCake.displayChoice->setCurrentIndex(1);
+    QApplication::processEvents();
+    save(&roomCake, u"room-chart-bars"_s);
+    roomCake.hide();
+
+    gw::TFormBillCake billCake(&main);
+    billCake.show();
+    QApplication::processEvents();
+    save(&billCake, u"bill-chart-pie"_s);
+    billCake.contentChoice->setCurrentIndex(1);
+    billCake.displayChoice->setCurrentIndex(1);
+    QApplication::processEvents();
+    save(&billCake, u"bill-chart-bars"_s);
+    billCake.hide();
+
+    gw::TFormBillReport billReport(&main);
+    billReport.show();
+    QApplication::processEvents();
+    save(&billReport, u"operating-report-records"_s);
+    billReport.byRoomButton->setChecked(true);
+    QApplication::processEvents();
+    save(&billReport, u"operating-report-rooms"_s);
+    grabModal(u"operating-report-printout"_s);
+    billReport.ActionPrintExecute();
+    billReport.hide();
     return 0;
 }

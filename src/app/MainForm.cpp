@@ -1,5 +1,8 @@
 #include "MainForm.h"
 
+#include "BillCakeForm.h"
+#include "BillReportForm.h"
+#include "BookStateForm.h"
 #include "Clock.h"
 #include "Contact.h"
 #include "Database.h"
@@ -9,6 +12,7 @@
 #include "Messages.h"
 #include "OnlineChatForm.h"
 #include "ReportForm.h"
+#include "RoomCakeForm.h"
 #include "RoomDashboard.h"
 #include "RoomForm.h"
 #include "RoomForm2.h"
@@ -55,6 +59,11 @@ TFormMain::TFormMain(const QString& appDir, QWidget* parent) : QWidget(parent)
     FormLogin = new TFormLogin(this);
     FormSetting = new TFormSetting(this);
     FormReport = new TFormReport(FormRoom, this);
+    FormBookState = new TFormBookState(this);
+    FormRoomCake = new TFormRoomCake(this);
+    FormBillReport = new TFormBillReport(this);
+    FormBillCake = new TFormBillCake(this);
+    connectReportWindows();
     // The settings window is closed too: left open, it kept the program running
     // on the restored data until the operator closed it.
     connect(FormSetting, &TFormSetting::programEndRequested, this, [this] {
@@ -251,6 +260,22 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// The report window reaches the calendar, the charts and the operating
+// report through hooks, so that it does not own windows the program makes once.
+void TFormMain::connectReportWindows()
+{
+    FormReport->showBookState = [this] { FormBookState->exec(); };
+    FormReport->showRoomCake = [this] { FormRoomCake->exec(); };
+    FormReport->showBillCake = [this](const SqlText& billFilter) {
+        FormBillCake->BillFilter = billFilter;
+        FormBillCake->exec();
+    };
+    FormReport->showBillReport = [this] {
+        FormBillReport->exec();
+        return FormBillReport->Changed;
+    };
 }
 
 } // namespace gw

@@ -10,7 +10,11 @@ namespace gw {
 
 class RoomDashboard;
 class TFormLogin;
+class TFormBillCake;
+class TFormBillReport;
+class TFormBookState;
 class TFormReport;
+class TFormRoomCake;
 class TFormRoom;
 class TFormRoom2;
 class TFormSetting;
@@ -44,6 +48,7 @@ public:
     TFormLogin* loginForm() const { return FormLogin; }
     TFormSetting* settingForm() const { return FormSetting; }
     TFormReport* reportForm() const { return FormReport; }
+    TFormBillReport* billReportForm() const { return FormBillReport; }
 
     void ActionLoginExecute();
     void ActionSettingExecute();
@@ -58,6 +63,7 @@ protected:
 
 private:
     void buildLeftPanel();
+    void connectReportWindows();
     QToolButton* areaButton(const QString& text, const QString& icon, int top);
     void applyRights();
     bool runLogin();
@@ -80,6 +86,10 @@ private:
     TFormLogin* FormLogin;
     TFormSetting* FormSetting;
     TFormReport* FormReport;
+    TFormBookState* FormBookState;
+    TFormRoomCake* FormRoomCake;
+    TFormBillReport* FormBillReport;
+    TFormBillCake* FormBillCake;
 };
 
 } // namespace gw

@@ -1,5 +1,8 @@
 #include "ReportForm.h"
+#include "BillCakeForm.h"
 #include "BillForm.h"
+#include "BillReportForm.h"
+#include "BookStateForm.h"
 #include "BillSearchForm.h"
 #include "DataGrid.h"
 #include "Database.h"
@@ -7,6 +10,7 @@
 #include "ModalHelper.h"
 #include "Query.h"
 #include "RecordingOpener.h"
+#include "RoomCakeForm.h"
 #include "ReportTestData.h"
 #include "RoomDashboard.h"
 #include "RoomForm.h"
@@ -45,6 +49,7 @@ private slots:
     void otherWindowsAreOptional();
     void longListIsFetchedAsItScrolls();
     void mainWindowOpensTheReportAndRefreshesTiles();
+    void mainWindowGivesTheReportItsOtherWindows();
 
 private:
     QStringList column(DataGrid* grid, const QString& field) const;
@@ -322,6 +327,45 @@ void ReportFormTest::mainWindowOpensTheReportAndRefreshesTiles()
     QVERIFY(shown);
     QVERIFY(messages->shown.isEmpty()); // no "not yet open" message any more
     QCOMPARE(main.dashboard()->tile(0)->name(), u"A02"_s);
+}
+
+// Guards against a report window whose calendar, chart and operating-report
+// buttons do nothing because the main window never handed it those windows.
+void ReportFormTest::mainWindowGivesTheReportItsOtherWindows()
+{
+    Database::close();
+    TFormMain main(program->appDir());
+    main.show();
+    QTRY_VERIFY(main.Ready);
+    QStringList opened;
+    bool filterHandedOver = false;
+    whenModal<TFormReport>([&](TFormReport* report) {
+        whenModal<TFormBookState>([&](TFormBookState* window) {
+            opened << window->windowTitle();
+            window->reject();
+        });
+        report->ActionRoomBookExecute();
+        whenModal<TFormRoomCake>([&](TFormRoomCake* window) {
+            opened << u"room chart"_s;
+            window->reject();
+        });
+        report->ActionRoomAnalysisExecute();
+        whenModal<TFormBillCake>([&](TFormBillCake* window) {
+            opened << u"bill chart"_s;
+            filterHandedOver = !report->BillFilter.isEmpty() && window->BillFilter == report->BillFilter;
+            window->reject();
+        });
+        report->ActionBillAnalysisExecute();
+        whenModal<TFormBillReport>([&](TFormBillReport* window) {
+            opened << window->windowTitle();
+            window->reject();
+        });
+        report->ActionRunExecute();
+        report->reject();
+    });
+    QTest::mouseClick(main.reportButton(), Qt::LeftButton);
+    QCOMPARE(opened, (QStringList{u"房间预订状况"_s, u"room chart"_s, u"bill chart"_s, u"经营状况报表"_s}));
+    QVERIFY(filterHandedOver);
 }
 
 QTEST_MAIN(ReportFormTest)

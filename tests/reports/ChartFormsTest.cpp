@@ -1,0 +1,202 @@
+#include "BillCakeForm.h"
+#include "Database.h"
+#include "RecordingOpener.h"
+#include "RoomCakeForm.h"
+#include "Rows.h"
+#include "ScriptedMessages.h"
+#include "TestProgram.h"
+
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QLegendMarker>
+#include <QPieSeries>
+#include <QPushButton>
+#include <QStackedBarSeries>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace gw;
+using namespace gw::test;
+
+// The chart windows offscreen: what they draw, redrawing from the database,
+// and saving the picture without ever starting another program.
+class ChartFormsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void roomChartAsPieAndBars();
+    void billChartUsesTheFilterAndChoice();
+    void failingQueryLeavesTheChartEmpty();
+    void savesBesideTheProcessAndOpensIt();
+    void asksWhereWhenTheFolderCannotBeWritten();
+    void cancelledSaveOpensNothing();
+
+private:
+    std::unique_ptr<TestProgram> program;
+    std::unique_ptr<ScriptedMessages> messages;
+    std::unique_ptr<ScriptedFileDialogs> dialogs;
+    std::unique_ptr<RecordingOpener> opener;
+    std::unique_ptr<QTemporaryDir> workDir;
+    QString previousDir;
+};
+
+void ChartFormsTest::init()
+{
+    program = std::make_unique<TestProgram>();
+    program->createAndOpenDatabase();
+    messages = std::make_unique<ScriptedMessages>();
+    dialogs = std::make_unique<ScriptedFileDialogs>();
+    opener = std::make_unique<RecordingOpener>();
+    workDir = std::make_unique<QTemporaryDir>();
+    previousDir = QDir::currentPath();
+    QDir::setCurrent(workDir->path());
+}
+
+void ChartFormsTest::cleanup()
+{
+    QDir::setCurrent(previousDir);
+    workDir.reset();
+    opener.reset();
+    dialogs.reset();
+    messages.reset();
+    program.reset();
+}
+
+namespace {
+
+QStringList legendOf(const ChartWindow& form)
+{
+    QStringList texts;
+    for (QLegendMarker* marker : form.chartView->chart()->legend()->markers())
+        texts << marker->label();
+    return texts;
+}
+
+void addBill(const QString& room, double rent, const QString& begin)
+{
+    QString error;
+    if (insertRow(Database::connection(), u"Bill"_s,
+                  {{u"BillBeginTime"_s, begin},
+                   {u"BillRoomName"_s, room},
+                   {u"BillRoomCost"_s, rent},
+                   {u"BillTotalCost"_s, rent + 1}},
+                  &error) < 0)
+        qFatal("addBill: %s", qPrintable(error));
+}
+
+} // namespace
+
+void ChartFormsTest::roomChartAsPieAndBars()
+{
+    addRoom(u"A01"_s, u"空闲"_s);
+    addRoom(u"A02"_s, u"占用"_s);
+    addRoom(u"A03"_s, u"空闲"_s);
+    TFormRoomCake form;
+    form.show();
+    QCOMPARE(form.windowTitle(), u"FormRoomCake"_s);
+    QCOMPARE(form.chartView->chart()->title(), u"图形数据分析"_s);
+    auto* pie = qobject_cast<QPieSeries*>(form.chartView->chart()->series().value(0));
+    QVERIFY(pie);
+    QCOMPARE(pie->count(), 2);
+    QCOMPARE(pie->slices()[0]->label(), u"空闲 2"_s);
+    QVERIFY(pie->slices()[0]->isLabelVisible());
+    QCOMPARE(legendOf(form), (QStringList{u"空闲 66.7%"_s, u"占用 33.3%"_s}));
+
+    // Switching to bars reads the database again: the room added meanwhile shows.
+    addRoom(u"A04"_s, u"超时"_s);
+    form.displayChoice->setCurrentIndex(1);
+    QCOMPARE(form.chartView->chart()->series().size(), 1);
+    auto* bars = qobject_cast<QStackedBarSeries*>(form.chartView->chart()->series().value(0));
+    QVERIFY(bars);
+    QCOMPARE(bars->count(), 3);
+    QCOMPARE(bars->barSets()[0]->at(0), 2.0);
+    QCOMPARE(legendOf(form), (QStringList{u"空闲 50.0%"_s, u"占用 25.0%"_s, u"超时 25.0%"_s}));
+    QVERIFY(bars->isLabelsVisible());
+    QVERIFY(messages->texts().isEmpty());
+}
+
+void ChartFormsTest::billChartUsesTheFilterAndChoice()
+{
+    addRoom(u"A01"_s, u"空闲"_s);
+    addRoom(u"A02"_s, u"空闲"_s);
+    addBill(u"A01"_s, 30, u"2026-12-01 10:00:00"_s);
+    addBill(u"A02"_s, 50, u"2026-11-30 10:00:00"_s);
+    TFormBillCake form;
+    form.BillFilter = SqlText(u" And (BillBeginTime >= ?)"_s, {u"2026-12-01 00:00:00"_s});
+    form.show();
+    QCOMPARE(form.windowTitle(), u"FormBillCake"_s);
+    QCOMPARE(form.points(), (QList<ChartPoint>{{u"A01"_s, 30}}));
+    form.contentChoice->setCurrentText(u"经营收入"_s);
+    QCOMPARE(form.points(), (QList<ChartPoint>{{u"A01"_s, 31}}));
+    form.BillFilter = SqlText();
+    form.displayChoice->setCurrentIndex(1);
+    QCOMPARE(form.points(), (QList<ChartPoint>{{u"A02"_s, 51}, {u"A01"_s, 31}}));
+}
+
+void ChartFormsTest::failingQueryLeavesTheChartEmpty()
+{
+    addRoom(u"A01"_s, u"空闲"_s);
+    addBill(u"A01"_s, 30, u"2026-12-01 10:00:00"_s);
+    TFormBillCake form;
+    form.BillFilter = SqlText(u" And (NoSuchColumn = ?)"_s, {1});
+    form.contentChoice->setCurrentText(u"物品消费"_s);
+    messages->clear();
+    form.show();
+    QCOMPARE(messages->texts(), QStringList{u"单据获取失败"_s});
+    QVERIFY(form.points().isEmpty());
+    auto* pie = qobject_cast<QPieSeries*>(form.chartView->chart()->series().value(0));
+    QVERIFY(pie);
+    QCOMPARE(pie->count(), 0);
+}
+
+void ChartFormsTest::savesBesideTheProcessAndOpensIt()
+{
+    addRoom(u"A01"_s, u"空闲"_s);
+    TFormRoomCake form;
+    form.show();
+    QTest::mouseClick(form.saveButton, Qt::LeftButton);
+    const QString saved = QDir(workDir->path()).filePath(u"RoomCake.bmp"_s);
+    QCOMPARE(opener->opened, QStringList{saved});
+    QImage picture;
+    QVERIFY(picture.load(saved, "BMP"));
+    QCOMPARE(picture.size(), form.chartView->size());
+    QVERIFY(dialogs->started.isEmpty());
+}
+
+void ChartFormsTest::asksWhereWhenTheFolderCannotBeWritten()
+{
+    // A folder of that name stands where the picture would go, so the file
+    // cannot be written there (this holds also for a test run as root).
+    QVERIFY(QDir(workDir->path()).mkdir(u"BillCake.bmp"_s));
+    QTemporaryDir elsewhere;
+    const QString chosen = elsewhere.filePath(u"收入.bmp"_s);
+    dialogs->answers << chosen;
+    TFormBillCake form;
+    form.show();
+    form.ActionToBmpExecute();
+    QCOMPARE(dialogs->started.size(), 1);
+    QVERIFY(dialogs->started[0].endsWith(u"/BillCake.bmp"_s));
+    QCOMPARE(opener->opened, QStringList{chosen});
+    QImage picture;
+    QVERIFY(picture.load(chosen, "BMP"));
+}
+
+void ChartFormsTest::cancelledSaveOpensNothing()
+{
+    QVERIFY(QDir(workDir->path()).mkdir(u"RoomCake.bmp"_s));
+    TFormRoomCake form;
+    form.show();
+    form.ActionToBmpExecute(); // the scripted dialog answers with a cancel
+    QCOMPARE(dialogs->started.size(), 1);
+    QVERIFY(opener->opened.isEmpty());
+    QVERIFY(messages->texts().isEmpty());
+}
+
+QTEST_MAIN(ChartFormsTest)
+#include "ChartFormsTest.moc"

@@ -1,0 +1,196 @@
+#include "Accounts.h"
+
+#include "Database.h"
+#include "MoneyTotals.h"
+#include "NameMatch.h"
+#include "Query.h"
+#include "Rows.h"
+#include "Settings.h"
+#include "Transaction.h"
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace gw {
+
+namespace {
+
+// Whether an account other than `exceptIndex` has the name, ignoring Latin case.
+std::optional<bool> nameTaken(const QString& name, int exceptIndex, QString* error)
+{
+    QSqlQuery query(Database::connection());
+    if (!runQuery(query,
+                  SqlText(u"Select Count(*) From Account Where (AccountIndex > 1) And "_s) +
+                      sameName(u"AccountName"_s, name) +
+                      SqlText(u" And (AccountIndex <> ?)"_s, {exceptIndex}),
+                  error) ||
+        !query.next())
+        return std::nullopt;
+    return query.value(0).toInt() > 0;
+}
+
+} // namespace
+
+bool FindAccount(const QString& name, std::optional<AccountRecord>* account, QString* error)
+{
+    account->reset();
+    QSqlQuery query(Database::connection());
+    const SqlText sql = SqlText(u"Select AccountIndex, AccountName, AccountType, AccountBase, AccountRemark "
+                                u"From Account Where (AccountIndex > 1) And "_s) +
+                        sameName(u"AccountName"_s, name) + SqlText(u" Order By "_s) +
+                        exactNameFirst(u"AccountName"_s, name) + SqlText(u", AccountIndex"_s);
+    if (!runQuery(query, sql, error))
+        return false;
+    if (query.next()) {
+        AccountRecord record;
+        record.index = query.value(0).toInt();
+        record.settings.name = query.value(1).toString();
+        record.settings.type = query.value(2).toInt();
+        record.settings.base = query.value(3).toDouble();
+        record.settings.remark = query.value(4).toString();
+        *account = record;
+    }
+    return true;
+}
+
+bool ListAccountNames(const SqlText& bookFilter, QStringList* names, QString* error)
+{
+    names->clear();
+    QSqlQuery query(Database::connection());
+    query.setForwardOnly(true);
+    if (!runQuery(query,
+                  SqlText(u"Select AccountName From Account Where (AccountIndex > 1)"_s) + bookFilter +
+                      SqlText(u" Order By AccountIndex"_s),
+                  error))
+        return false;
+    while (query.next())
+        names->append(query.value(0).toString());
+    return true;
+}
+
+SaveAccountOutcome AddAccount(const AccountSettings& settings, QString* error)
+{
+    QSqlDatabase db = Database::connection();
+    Transaction transaction(db);
+    if (!transaction.isActive()) {
+        *error = transaction.error();
+        return SaveAccountOutcome::Failed;
+    }
+    const auto taken = nameTaken(settings.name, 0, error);
+    if (!taken)
+        return SaveAccountOutcome::Failed;
+    if (*taken)
+        return SaveAccountOutcome::DuplicateName;
+    if (insertRow(db, u"Account"_s,
+                  {{u"AccountName"_s, settings.name},
+                   {u"AccountBase"_s, settings.base},
+                   {u"AccountRemark"_s, settings.remark},
+                   {u"AccountType"_s, settings.type},
+                   {u"AccountPower"_s, QString()}},
+                  error) < 0)
+        return SaveAccountOutcome::Failed;
+    if (!transaction.commit()) {
+        *error = transaction.error();
+        return SaveAccountOutcome::Failed;
+    }
+    return SaveAccountOutcome::Saved;
+}
+
+SaveAccountOutcome EditAccount(int index, const QString& readName, const AccountSettings& settings,
+                               QString* error)
+{
+    QSqlDatabase db = Database::connection();
+    Transaction transaction(db);
+    if (!transaction.isActive()) {
+        *error = transaction.error();
+        return SaveAccountOutcome::Failed;
+    }
+    if (settings.name != readName) {
+        const auto taken = nameTaken(settings.name, index, error);
+        if (!taken)
+            return SaveAccountOutcome::Failed;
+        if (*taken)
+            return SaveAccountOutcome::DuplicateName;
+    }
+    QSqlQuery query(db);
+    if (!runQuery(
+            query,
+            SqlText(
+                u"Update Account Set AccountName = ?, AccountBase = ?, AccountRemark = ?, AccountType = ? "
+                u"Where (AccountIndex = ?) And (AccountName = ?)"_s,
+                {settings.name, settings.base, settings.remark, settings.type, index, readName}),
+            error))
+        return SaveAccountOutcome::Failed;
+    if (query.numRowsAffected() != 1)
+        return SaveAccountOutcome::NotFound;
+    if (!transaction.commit()) {
+        *error = transaction.error();
+        return SaveAccountOutcome::Failed;
+    }
+    return SaveAccountOutcome::Saved;
+}
+
+DeleteAccountOutcome DeleteAccount(int index, const QString& readName, QString* error)
+{
+    if (IsCheckoutAccount(index))
+        return DeleteAccountOutcome::CheckoutAccount;
+    QSqlDatabase db = Database::connection();
+    Transaction transaction(db);
+    if (!transaction.isActive()) {
+        *error = transaction.error();
+        return DeleteAccountOutcome::Failed;
+    }
+    QSqlQuery query(db);
+    if (!runQuery(
+            query,
+            SqlText(
+                u"Delete From Account Where (AccountIndex = ?) And (AccountName = ?) And (AccountIndex > 1)"_s,
+                {index, readName}),
+            error))
+        return DeleteAccountOutcome::Failed;
+    if (query.numRowsAffected() != 1)
+        return DeleteAccountOutcome::NotFound;
+    QList<int> paidOff;
+    if (!runQuery(
+            query,
+            SqlText(
+                u"Select Distinct MoneyGetPay From MoneyTable Where (MoneyAccount = ?) And (MoneyGetPay <> 0)"_s,
+                {index}),
+            error))
+        return DeleteAccountOutcome::Failed;
+    while (query.next())
+        paidOff.append(query.value(0).toInt());
+    query.finish();
+    if (!runQuery(query, SqlText(u"Delete From MoneyTable Where MoneyAccount = ?"_s, {index}), error))
+        return DeleteAccountOutcome::Failed;
+    for (const int getPay : paidOff) {
+        if (!RecalcGetPay(getPay, error))
+            return DeleteAccountOutcome::Failed;
+    }
+    if (!transaction.commit()) {
+        *error = transaction.error();
+        return DeleteAccountOutcome::Failed;
+    }
+    return DeleteAccountOutcome::Deleted;
+}
+
+bool IsCheckoutAccount(int index)
+{
+    bool numeric = false;
+    const int checkoutAccount = readSetting(Setting::AccountForBill).trimmed().toInt(&numeric);
+    return numeric && checkoutAccount == index;
+}
+
+std::optional<double> OpeningAmountFromText(const QString& text, QString* error)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value)) {
+        *error = u"“%1”不是有效的金额"_s.arg(text);
+        return std::nullopt;
+    }
+    return value;
+}
+
+} // namespace gw

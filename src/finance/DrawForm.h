@@ -1,0 +1,39 @@
+#pragma once
+
+#include "FinanceHooks.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+
+namespace gw {
+
+// "财务平调单": moves an amount from one account to another.
+class TFormDraw : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormDraw(QWidget* parent = nullptr);
+
+    // The source account the window must use; empty for a free choice. Read
+    // and emptied on show, so it holds for one showing.
+    QString FixedAccount;
+    FinanceHooks Finance;
+
+    void ConfirmExecute();
+
+    QComboBox* sourceCombo;
+    QComboBox* destinationCombo;
+    QLineEdit* amountEdit;
+    QDateEdit* datePicker;
+    QLineEdit* remarkEdit;
+    QPushButton* confirmButton;
+    QPushButton* cancelButton;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};
+
+} // namespace gw

@@ -1,0 +1,138 @@
+#include "Transfer.h"
+
+#include "Accounts.h"
+#include "Amounts.h"
+#include "Database.h"
+#include "DateText.h"
+#include "MoneyTotals.h"
+#include "Rows.h"
+#include "Transaction.h"
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace gw {
+
+namespace {
+
+using Status = TransferResult::Status;
+
+TransferResult stop(Status status, const QString& error = {})
+{
+    return TransferResult{status, error};
+}
+
+// At most two characters after the first point.
+bool tooPrecise(const QString& amountText)
+{
+    const qsizetype point = amountText.indexOf(u'.');
+    return point >= 0 && amountText.size() - point - 1 > 2;
+}
+
+Columns leg(const QString& kind, int account, const QString& user, double amount, const QString& reason,
+            const TransferRequest& request, const QDate& today)
+{
+    return {{u"MoneyKind"_s, kind},
+            {u"MoneyAccount"_s, account},
+            {u"MoneyRecordTime"_s, toDbText(today)},
+            {u"MoneyCreateTime"_s, toDbText(request.day)},
+            {u"MoneyReason"_s, reason},
+            {u"MoneySum"_s, amount},
+            {u"MoneyUser"_s, user},
+            {u"MoneyPower"_s, QString()},
+            {u"MoneyRemark"_s, request.remark}};
+}
+
+} // namespace
+
+QString TransferMessage(const TransferResult& result)
+{
+    switch (result.status) {
+    case Status::NoSource:
+        return u"请选择调出帐户"_s;
+    case Status::NoDestination:
+        return u"请选择调入帐户"_s;
+    case Status::SameAccount:
+        return u"调出帐户和调入帐户不能相同"_s;
+    case Status::AmountNotNumeric:
+        return u"金额格式有误，请重新输入"_s;
+    case Status::AmountTooPrecise:
+        return u"金额内容可能有误，请重新输入"_s;
+    case Status::AmountNoNumber:
+        return result.error;
+    case Status::SourceMissing:
+        return u"找不到调出帐户"_s;
+    case Status::DestinationMissing:
+        return u"找不到调入帐户"_s;
+    case Status::Saved:
+    case Status::OverBalance:
+    case Status::Failed:
+        break;
+    }
+    return {};
+}
+
+TransferResult RunTransfer(const TransferRequest& request, const QDate& today, bool allowOverBalance)
+{
+    if (request.source.isEmpty())
+        return stop(Status::NoSource);
+    if (request.destination.isEmpty())
+        return stop(Status::NoDestination);
+    if (request.source == request.destination)
+        return stop(Status::SameAccount);
+    if (!IsNumericText(request.amountText))
+        return stop(Status::AmountNotNumeric);
+    if (tooPrecise(request.amountText))
+        return stop(Status::AmountTooPrecise);
+    double amount = 0;
+    try {
+        amount = TextToAmount(request.amountText);
+    } catch (const AmountConversionError& conversion) {
+        return stop(Status::AmountNoNumber, conversion.message());
+    }
+
+    QSqlDatabase db = Database::connection();
+    Transaction transaction(db);
+    if (!transaction.isActive())
+        return stop(Status::Failed, transaction.error());
+    QString error;
+    std::optional<AccountRecord> source;
+    if (!FindAccount(request.source, &source, &error))
+        return stop(Status::Failed, error);
+    if (!source)
+        return stop(Status::SourceMissing);
+    const std::optional<qint64> money = AccountMoneyUpTo(source->index, request.day, &error);
+    if (!money)
+        return stop(Status::Failed, error);
+    // Compared in millionths of a yuan: the amount has at most two decimals and
+    // the records are summed in fen, so exactly the balance is never "above".
+    const qint64 available = ToMicros(source->settings.base) + FenToMicros(*money);
+    if (ToMicros(amount) > available && !allowOverBalance)
+        return stop(Status::OverBalance);
+    std::optional<AccountRecord> destination;
+    if (!FindAccount(request.destination, &destination, &error))
+        return stop(Status::Failed, error);
+    if (!destination)
+        return stop(Status::DestinationMissing);
+    // Two names that differ only in case reach one account.
+    if (destination->index == source->index)
+        return stop(Status::SameAccount);
+
+    const QString reason = QString::fromUtf16(
+        source->settings.type == destination->settings.type ? SameBookTransfer : CrossBookTransfer);
+    if (insertRow(db, u"MoneyTable"_s,
+                  leg(u"财务支出"_s, source->index, u"调出->"_s + destination->settings.name, -amount, reason,
+                      request, today),
+                  &error) < 0 ||
+        insertRow(db, u"MoneyTable"_s,
+                  leg(u"财务收入"_s, destination->index, source->settings.name + u"->调入"_s, amount, reason,
+                      request, today),
+                  &error) < 0)
+        return stop(Status::Failed, error);
+    if (!transaction.commit())
+        return stop(Status::Failed, transaction.error());
+    return stop(Status::Saved);
+}
+
+} // namespace gw

@@ -147,8 +147,12 @@ bool BackupDatabase(const QString& target, QString* error)
         QFile::remove(partial);
         return false;
     }
-    const bool moved = (!QFile::exists(target) || QFile::remove(target)) && QFile::rename(partial, target);
-    if (!moved) {
+    // One rename replaces an older backup of that name: removing it first
+    // would leave neither file when the program is stopped in between.
+    std::error_code renameError;
+    std::filesystem::rename(QFile::encodeName(partial).toStdString(), QFile::encodeName(target).toStdString(),
+                            renameError);
+    if (renameError) {
         *error = u"无法写入文件：%1"_s.arg(target);
         QFile::remove(partial);
         return false;

@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QProgressBar>
+#include <QTextDocument>
 
 using namespace Qt::StringLiterals;
 
@@ -101,6 +102,8 @@ QLabel* RoomTile::addLabel(const QRect& geometry, const QString& text, Qt::Align
     auto* label = new QLabel(text, this);
     label->setGeometry(geometry);
     label->setAlignment(alignment);
+    // A room name such as "1<b>号" shows as typed, not as markup.
+    label->setTextFormat(Qt::PlainText);
     return label;
 }
 
@@ -113,7 +116,8 @@ void RoomTile::setPicture(TilePicture picture)
 void RoomTile::setName(const QString& name)
 {
     nameLabel->setText(name);
-    nameLabel->setToolTip(name);
+    // A tip is taken for markup whenever it looks like some; this one always is, escaped.
+    nameLabel->setToolTip(Qt::convertFromPlainText(name, Qt::WhiteSpaceNoWrap));
 }
 
 void RoomTile::setCaption(const QString& caption)

@@ -17,7 +17,6 @@
 #include <QSqlQuery>
 #include <QUuid>
 
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -148,10 +147,12 @@ bool BackupDatabase(const QString& target, QString* error)
         QFile::remove(partial);
         return false;
     }
-    // One rename replaces an earlier backup of that name: removing it first
-    // would lose it when the rename then failed.
-    const bool moved = std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) == 0;
-    if (!moved) {
+    // One rename replaces an older backup of that name: removing it first
+    // would leave neither file when the program is stopped in between.
+    std::error_code renameError;
+    std::filesystem::rename(QFile::encodeName(partial).toStdString(), QFile::encodeName(target).toStdString(),
+                            renameError);
+    if (renameError) {
         *error = u"无法写入文件：%1"_s.arg(target);
         QFile::remove(partial);
         return false;

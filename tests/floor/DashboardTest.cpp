@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QTest>
+#include <QTextDocument>
 
 using namespace Qt::StringLiterals;
 using namespace gw;
@@ -35,6 +36,7 @@ private slots:
     void filterWithNoMatchKeepsThePage();
     void countersIgnoreTheFilter();
     void bookedTileAndMissingPicture();
+    void roomNameShowsAsTyped();
     void sortByStateThenIndex();
     void resizeSwitchesLayout_data();
     void resizeSwitchesLayout();
@@ -199,6 +201,30 @@ void DashboardTest::bookedTileAndMissingPicture()
     const QImage shown = tile->pixmap().toImage();
     QVERIFY(!shown.isNull());
     QCOMPARE(shown.pixelColor(30, 30), QColor(40, 110, 210));
+}
+
+// A label takes a text that looks like markup for markup: a room "1<b>号</b>"
+// showed a bold "号", and its tip the same.
+void DashboardTest::roomNameShowsAsTyped()
+{
+    const QString name = u"1<b>号</b> & a&lt;b"_s;
+    addRoom(name, u"空闲"_s);
+    startWindow();
+    RoomTile* tile = board->tile(0);
+    QCOMPARE(tile->name(), name);
+    QLabel* nameLabel = nullptr;
+    for (QLabel* label : tile->findChildren<QLabel*>()) {
+        if (label->text() == name)
+            nameLabel = label;
+    }
+    QVERIFY(nameLabel);
+    QCOMPARE(nameLabel->textFormat(), Qt::PlainText);
+    // The tip is shown as markup whenever it looks like some; it must then read as the name.
+    const QString tip = nameLabel->toolTip();
+    QVERIFY(Qt::mightBeRichText(tip));
+    QTextDocument shownTip;
+    shownTip.setHtml(tip);
+    QCOMPARE(shownTip.toPlainText(), name);
 }
 
 void DashboardTest::sortByStateThenIndex()

@@ -87,6 +87,8 @@ void SearchTest::typedTextIsFoundExactly_data()
     QTest::newRow("escape mark") << u"x!y"_s << QStringList{u"4"_s};
     QTest::newRow("Latin letters without case") << u"BRIEN"_s << QStringList{u"1"_s};
     QTest::newRow("Chinese") << u"冰场"_s << QStringList{u"5"_s};
+    QTest::newRow("backslash is no escape mark") << u"\\冰"_s << QStringList{u"7"_s};
+    QTest::newRow("emoji") << u"\U0001F600"_s << QStringList{u"8"_s};
     QTest::newRow("nothing matches") << u"zz"_s << QStringList{};
 }
 
@@ -100,6 +102,8 @@ void SearchTest::typedTextIsFoundExactly()
     addReportBill(u"4"_s, u"2026-06-01 10:00:00"_s, u"x!y aXb"_s, 10);
     addReportBill(u"5"_s, u"2026-06-01 10:00:00"_s, u"冰场一号"_s, 10);
     addReportBill(u"6"_s, u"2026-06-01 10:00:00"_s, u"it''s 1000"_s, 10);
+    addReportBill(u"7"_s, u"2026-06-01 10:00:00"_s, u"C:\\冰\\场"_s, 10);
+    addReportBill(u"8"_s, u"2026-06-01 10:00:00"_s, u"滑冰\U0001F600"_s, 10);
     QFETCH(QString, typed);
     QFETCH(QStringList, found);
     BillSearch search;

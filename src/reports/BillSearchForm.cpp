@@ -68,6 +68,8 @@ TFormBillSearch::TFormBillSearch(QWidget* parent) : QDialog(parent)
     ComboBox1->addItems({u"所有房间"_s, u"计时房间"_s, u"计次房间"_s});
     Edit4 = new QLineEdit(combined);
     Edit4->setObjectName(u"Edit4"_s);
+    for (QLineEdit* edit : {Edit1, Edit2, Edit3, Edit4})
+        edit->setMaxLength(SearchTextMaxLength);
     auto* form = new QFormLayout(combined);
     form->addRow(u"帐单编号："_s, Edit1);
     form->addRow(CheckBox1);

@@ -73,6 +73,18 @@ QList<int> fittedWidths(const ExportTable& table, const QString& dateLine)
     return widths;
 }
 
+// A cell holds at most 32,767 characters; the workbook library refuses a longer
+// text, and one such value would fail the whole export. The rest is cut off,
+// never half a character.
+QByteArray cellUtf8(const QString& text)
+{
+    constexpr qsizetype cellLimit = 32767;
+    if (text.size() <= cellLimit)
+        return text.toUtf8();
+    const qsizetype kept = text[cellLimit - 1].isHighSurrogate() ? cellLimit - 1 : cellLimit;
+    return QStringView(text).left(kept).toUtf8();
+}
+
 QString uniquePath(const QString& folder, const QString& stem)
 {
     QString path = folder + stem + u".xlsx"_s;
@@ -118,9 +130,9 @@ bool WriteWorkbook(const ExportTable& table, const QDate& today, const QString& 
         worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), widths[c], nullptr);
 
     bool written =
-        worksheet_write_string(sheet, 0, 0, dateLine.toUtf8().constData(), nullptr) == LXW_NO_ERROR;
+        worksheet_write_string(sheet, 0, 0, cellUtf8(dateLine).constData(), nullptr) == LXW_NO_ERROR;
     for (int c = 0; written && c < table.titles.size(); ++c)
-        written = worksheet_write_string(sheet, 2, lxw_col_t(c), table.titles[c].toUtf8().constData(),
+        written = worksheet_write_string(sheet, 2, lxw_col_t(c), cellUtf8(table.titles[c]).constData(),
                                          nullptr) == LXW_NO_ERROR;
     for (int r = 0; written && r < table.rows.size(); ++r) {
         const QVariantList& row = table.rows[r];
@@ -137,7 +149,7 @@ bool WriteWorkbook(const ExportTable& table, const QDate& today, const QString& 
             } else {
                 const QString text = cellText(value);
                 if (!text.isEmpty())
-                    result = worksheet_write_string(sheet, sheetRow, lxw_col_t(c), text.toUtf8().constData(),
+                    result = worksheet_write_string(sheet, sheetRow, lxw_col_t(c), cellUtf8(text).constData(),
                                                     nullptr);
             }
             written = result == LXW_NO_ERROR;

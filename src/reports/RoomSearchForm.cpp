@@ -24,8 +24,10 @@ TFormRoomSearch::TFormRoomSearch(QWidget* parent) : QDialog(parent)
     Edit4 = new QLineEdit(this);
     const std::pair<QLineEdit*, QString> edits[] = {
         {Edit1, u"Edit1"_s}, {Edit2, u"Edit2"_s}, {Edit3, u"Edit3"_s}, {Edit4, u"Edit4"_s}};
-    for (const auto& [edit, name] : edits)
+    for (const auto& [edit, name] : edits) {
         edit->setObjectName(name);
+        edit->setMaxLength(SearchTextMaxLength);
+    }
     auto* form = new QFormLayout;
     form->addRow(u"房间名称："_s, Edit1);
     form->addRow(u"房间备注："_s, Edit2);

@@ -46,6 +46,11 @@ QString RoomSearchWords(const RoomSearch& search);
 QString BillSearchWords(const BillSearch& search);
 QString BillDaysWords(const QDate& firstDay, const QDate& lastDay);
 
+// The longest text a search field takes: far beyond any name or remark one
+// searches for, and well inside the pattern length the engines accept
+// (SQLite refuses patterns over 50,000 bytes, and the list would not open).
+inline constexpr int SearchTextMaxLength = 1000;
+
 // The condition that a text column contains `text` (see above).
 SqlText ContainsText(const QString& column, const QString& text);
 

@@ -23,6 +23,7 @@ private slots:
     void cleanup();
     void cellsFollowTheValueRules();
     void emptyListHasDateLineAndHeader();
+    void overlongTextIsCutToWhatACellHolds();
     void gridExportSkipsHiddenColumns();
     void workbookWithoutProgramStaysAndIsNamed();
     void unwritableFolderSaysSo();
@@ -129,6 +130,24 @@ void ExportTest::emptyListHasDateLineAndHeader()
                                            {u"A3"_s, {u"s"_s, u"房间编号"_s}},
                                            {u"B3"_s, {u"s"_s, u"房间名称"_s}}};
     QCOMPARE(readBack(path).cells, expected);
+}
+
+void ExportTest::overlongTextIsCutToWhatACellHolds()
+{
+    // One value longer than a cell holds (32,767 characters) failed the whole
+    // export with "建立Excel对象不成功，请重试!", however often it was retried.
+    ExportTable table;
+    table.titles = {u"房间名称"_s, u"总金额"_s};
+    table.rows = {{QString(40000, u'W'), 1}, {u"冰场"_s, 2}, {QString(32766, u'W') + u"\U0001F600"_s, 3}};
+    const QString path = program->appDir() + u"long.xlsx"_s;
+    QString error;
+    QVERIFY2(WriteWorkbook(table, QDate(2024, 1, 5), path, &error), qPrintable(error));
+    const XlsxSheet sheet = readBack(path);
+    QCOMPARE(sheet.cells.value(u"A4"_s).text, QString(32767, u'W'));
+    QCOMPARE(sheet.cells.value(u"B4"_s).text, u"1"_s);
+    QCOMPARE(sheet.cells.value(u"A5"_s).text, u"冰场"_s);
+    // The emoji would straddle the limit: it goes whole.
+    QCOMPARE(sheet.cells.value(u"A6"_s).text, QString(32766, u'W'));
 }
 
 void ExportTest::gridExportSkipsHiddenColumns()

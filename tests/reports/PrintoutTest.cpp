@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolBar>
 
 using namespace Qt::StringLiterals;
@@ -31,10 +32,12 @@ private slots:
     void brokenPageFooters();
     void longBillListHasHeaderAndNumberOnEveryPage();
     void findLeadsToThePageOfTheText();
+    void longNamesStayWithinThePage_data();
+    void longNamesStayWithinThePage();
     void previewKeepsEveryActionVisible();
 
 private:
-    QString billReportHtml(int rows);
+    QString billReportHtml(int rows, const QString& roomName = QStringLiteral("花样区A"));
     std::unique_ptr<TestProgram> program;
     std::unique_ptr<ScriptedMessages> messages;
 };
@@ -52,14 +55,14 @@ void PrintoutTest::cleanup()
     program.reset();
 }
 
-QString PrintoutTest::billReportHtml(int rows)
+QString PrintoutTest::billReportHtml(int rows, const QString& roomName)
 {
     ReportData data;
     QList<QVariantMap> bills;
     for (int i = 1; i <= rows; ++i)
         bills.append({{u"BillIndex"_s, i + 1},
                       {u"BillSerial"_s, u"2606%1"_s.arg(i, 5, 10, QLatin1Char('0'))},
-                      {u"BillRoomName"_s, u"花样区A"_s},
+                      {u"BillRoomName"_s, roomName},
                       {u"BillRoomUser"_s, u"张先生"_s},
                       {u"BillBeginTime"_s, u"2026-06-01 10:00:00"_s},
                       {u"BillEndTime"_s, u"2026-06-01 12:00:00"_s},
@@ -170,6 +173,26 @@ void PrintoutTest::findLeadsToThePageOfTheText()
     QCOMPARE(printout.findPage(u"张先生"_s, 1), 1);
     QCOMPARE(printout.findPage(u"260600001"_s, 1), 0); // wraps round to the first page
     QCOMPARE(printout.findPage(u"nowhere"_s, 0), -1);
+}
+
+void PrintoutTest::longNamesStayWithinThePage_data()
+{
+    QTest::addColumn<QString>("roomName");
+    QTest::newRow("Latin without a break") << QString(300, u'W');
+    QTest::newRow("digits without a break") << QString(300, u'8');
+    QTest::newRow("Chinese") << QString(300, QChar(0x51B0));
+}
+
+void PrintoutTest::longNamesStayWithinThePage()
+{
+    // A name with nowhere to break must wrap inside its cell: a column widened
+    // by it would push the times and the money off the paper.
+    QFETCH(QString, roomName);
+    const Printout printout(billReportHtml(3, roomName), PaperSize{});
+    QTextDocument* body = printout.body();
+    QVERIFY2(
+        body->size().width() <= body->pageSize().width(),
+        qPrintable(u"%1 wide on a page of %2"_s.arg(body->size().width()).arg(body->pageSize().width())));
 }
 
 void PrintoutTest::previewKeepsEveryActionVisible()

@@ -48,6 +48,7 @@ private slots:
     void roomPageShowsTimesOnlyWhileInUse();
     void otherWindowsAreOptional();
     void longListIsFetchedAsItScrolls();
+    void billOfALongListIsSavedWhileTheListIsOpen();
     void mainWindowOpensTheReportAndRefreshesTiles();
     void mainWindowGivesTheReportItsOtherWindows();
 
@@ -305,6 +306,33 @@ void ReportFormTest::longListIsFetchedAsItScrolls()
     QCOMPARE(serials.size(), 452);
     serials.removeDuplicates();
     QCOMPARE(serials.size(), 452);
+}
+
+void ReportFormTest::billOfALongListIsSavedWhileTheListIsOpen()
+{
+    // The list's statement stays open while the grid has rows to fetch; the
+    // bill window writes on the same connection meanwhile.
+    {
+        Transaction transaction(Database::connection());
+        for (int i = 0; i < 450; ++i)
+            addReportBill(u"L%1"_s.arg(i, 3, 10, QLatin1Char('0')), u"2026-06-02 10:00:00"_s, u"D04"_s, 1);
+        QVERIFY(transaction.commit());
+    }
+    form->show();
+    QVERIFY(form->DBGridEh2->model()->canFetchMore({}));
+    form->DBGridEh2->selectRow(1);
+    whenModal<TFormBill>([](TFormBill* bill) {
+        QCOMPARE(bill->Edit1->text(), u"260630001"_s);
+        bill->Edit5->setText(u"20"_s);
+        bill->Edit7->setText(u"20"_s);
+        bill->ActionYesExecute();
+    });
+    form->BillDoubleClicked();
+    QCOMPARE(messages->texts(), QStringList{u"帐单修改成功"_s});
+    QCOMPARE(form->DBGridEh2->footer(0), u"452 记录"_s);
+    QCOMPARE(form->DBGridEh2->footer(5), u"500.00"_s);
+    form->DBGridEh2->model()->fetchAll();
+    QCOMPARE(form->DBGridEh2->model()->rowCount(), 452);
 }
 
 void ReportFormTest::mainWindowOpensTheReportAndRefreshesTiles()

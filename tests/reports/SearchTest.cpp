@@ -39,6 +39,7 @@ private slots:
     void roomSearchDialogBuildsItsFilter();
     void billSearchIgnoresDatesUnlessTicked();
     void billSearchQuickButtons();
+    void pastedLongTextStillOpensTheList();
 
 private:
     QStringList serials(const SqlText& filter, const QString& order = u"按记录排序"_s,
@@ -86,6 +87,8 @@ void SearchTest::typedTextIsFoundExactly_data()
     QTest::newRow("escape mark") << u"x!y"_s << QStringList{u"4"_s};
     QTest::newRow("Latin letters without case") << u"BRIEN"_s << QStringList{u"1"_s};
     QTest::newRow("Chinese") << u"冰场"_s << QStringList{u"5"_s};
+    QTest::newRow("backslash is no escape mark") << u"\\冰"_s << QStringList{u"7"_s};
+    QTest::newRow("emoji") << u"\U0001F600"_s << QStringList{u"8"_s};
     QTest::newRow("nothing matches") << u"zz"_s << QStringList{};
 }
 
@@ -99,6 +102,8 @@ void SearchTest::typedTextIsFoundExactly()
     addReportBill(u"4"_s, u"2026-06-01 10:00:00"_s, u"x!y aXb"_s, 10);
     addReportBill(u"5"_s, u"2026-06-01 10:00:00"_s, u"冰场一号"_s, 10);
     addReportBill(u"6"_s, u"2026-06-01 10:00:00"_s, u"it''s 1000"_s, 10);
+    addReportBill(u"7"_s, u"2026-06-01 10:00:00"_s, u"C:\\冰\\场"_s, 10);
+    addReportBill(u"8"_s, u"2026-06-01 10:00:00"_s, u"滑冰\U0001F600"_s, 10);
     QFETCH(QString, typed);
     QFETCH(QStringList, found);
     BillSearch search;
@@ -203,7 +208,8 @@ void SearchTest::billOrderKeepsTiesInKeyOrder()
     QFETCH(QString, direction);
     QFETCH(QStringList, found);
     const bool filtered = order.endsWith(u" filtered"_s);
-    QCOMPARE(serials(filtered ? CurrentMonthFilter() : SqlText(), order.section(u' ', 0, 0), direction), found);
+    QCOMPARE(serials(filtered ? CurrentMonthFilter() : SqlText(), order.section(u' ', 0, 0), direction),
+             found);
 }
 
 void SearchTest::totalsCountAndSum()
@@ -303,6 +309,37 @@ void SearchTest::billSearchQuickButtons()
     form.show();
     form.ActionAllExecute();
     QVERIFY(form.BillFilter.isEmpty());
+}
+
+void SearchTest::pastedLongTextStillOpensTheList()
+{
+    // A pasted page of text became a pattern longer than the engine takes:
+    // the list did not open and the operator saw "数据库打开失败".
+    const QString pasted(20000, QChar(0x51B0));
+    addReportBill(u"1"_s, u"2026-06-01 10:00:00"_s, pasted, 10);
+    addReportBill(u"2"_s, u"2026-06-01 10:00:00"_s, u"冰场"_s, 10);
+    TFormBillSearch bills;
+    bills.show();
+    bills.Edit2->setText(pasted);
+    bills.ActionYesExecute();
+    QSqlQuery query(Database::connection());
+    QString error;
+    QVERIFY2(runQuery(query, BillListSql(bills.BillFilter, u"按记录排序"_s, u"按升序排列"_s), &error),
+             qPrintable(error));
+    QVERIFY(query.next());
+    QCOMPARE(query.value(u"BillSerial"_s).toString(), u"1"_s);
+    QVERIFY(!query.next());
+
+    addRoom(pasted, u"空闲"_s, u"计时收费"_s, {}, {});
+    TFormRoomSearch rooms;
+    rooms.show();
+    rooms.Edit1->setText(pasted);
+    rooms.ActionYesExecute();
+    QVERIFY2(runQuery(query, RoomListSql(rooms.RoomFilter, u"显示所有房间"_s, u"按照编号排序"_s), &error),
+             qPrintable(error));
+    QVERIFY(query.next());
+    QCOMPARE(query.value(u"RoomName"_s).toString(), pasted);
+    QVERIFY(!query.next());
 }
 
 QTEST_MAIN(SearchTest)

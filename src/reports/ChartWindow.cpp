@@ -37,6 +37,13 @@ QColor pointColour(qsizetype index)
     return QColor::fromHsv(hue, index % 2 ? 150 : 210, index % 3 == 2 ? 170 : 230);
 }
 
+// The chart draws its marks, axis labels and legend entries as rich text; room
+// and item names are the operator's own and are shown character for character.
+QString plain(const QString& text)
+{
+    return text.toHtmlEscaped();
+}
+
 } // namespace
 
 ChartWindow::ChartWindow(const QString& pictureName, QWidget* parent) : QDialog(parent), picture(pictureName)
@@ -125,14 +132,14 @@ void ChartWindow::drawPie(const QList<ChartPoint>& points)
     auto* series = new QPieSeries;
     series->setPieSize(0.6); // leaves room for the marks around the pie
     for (const ChartPoint& point : points) {
-        QPieSlice* slice = series->append(MarkText(point), point.value);
+        QPieSlice* slice = series->append(plain(MarkText(point)), point.value);
         slice->setColor(pointColour(series->count() - 1));
         slice->setLabelVisible(true);
     }
     chartView->chart()->addSeries(series);
     const QList<QLegendMarker*> markers = chartView->chart()->legend()->markers(series);
     for (qsizetype i = 0; i < markers.size() && i < points.size(); ++i)
-        markers[i]->setLabel(LegendText(points[i], points));
+        markers[i]->setLabel(plain(LegendText(points[i], points)));
 }
 
 void ChartWindow::drawBars(const QList<ChartPoint>& points)
@@ -143,15 +150,17 @@ void ChartWindow::drawBars(const QList<ChartPoint>& points)
     auto* series = new QStackedBarSeries;
     QStringList labels;
     for (qsizetype i = 0; i < points.size(); ++i) {
-        auto* set = new QBarSet(LegendText(points[i], points));
+        auto* set = new QBarSet(plain(LegendText(points[i], points)));
         set->setColor(pointColour(i));
         for (qsizetype j = 0; j < points.size(); ++j)
             *set << (i == j ? points[i].value : 0);
         series->append(set);
-        labels << points[i].label;
+        labels << plain(points[i].label);
     }
     series->setLabelsVisible(true);
     series->setLabelsFormat(u"@value"_s);
+    // Enough digits for a large total with its cents, as the pie's marks show it.
+    series->setLabelsPrecision(15);
     series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
     QChart* chart = chartView->chart();
     chart->addSeries(series);

@@ -11,6 +11,8 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QDir>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QImage>
 #include <QLegendMarker>
 #include <QPieSeries>
@@ -36,6 +38,9 @@ private slots:
     void savesBesideTheProcessAndOpensIt();
     void asksWhereWhenTheFolderCannotBeWritten();
     void cancelledSaveOpensNothing();
+    void namesShowAsTyped_data();
+    void namesShowAsTyped();
+    void barMarksShowWholeAmounts();
 
 private:
     std::unique_ptr<TestProgram> program;
@@ -76,6 +81,21 @@ QStringList legendOf(const ChartWindow& form)
     for (QLegendMarker* marker : form.chartView->chart()->legend()->markers())
         texts << marker->label();
     return texts;
+}
+
+// The texts the chart draws now: marks, axis labels, legend.
+QStringList textsOf(ChartWindow& form)
+{
+    // The chart and its legend are laid out by posted events.
+    QCoreApplication::processEvents();
+    form.chartView->grab();
+    QStringList shown;
+    for (QGraphicsItem* item : form.chartView->scene()->items()) {
+        auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+        if (text && text->isVisible())
+            shown << text->toPlainText();
+    }
+    return shown;
 }
 
 void addBill(const QString& room, double rent, const QString& begin)
@@ -196,6 +216,48 @@ void ChartFormsTest::cancelledSaveOpensNothing()
     QCOMPARE(dialogs->started.size(), 1);
     QVERIFY(opener->opened.isEmpty());
     QVERIFY(messages->texts().isEmpty());
+}
+
+void ChartFormsTest::namesShowAsTyped_data()
+{
+    QTest::addColumn<int>("display");
+    QTest::addColumn<QStringList>("expected");
+    const QString name = u"<b>A&amp;B</b>"_s;
+    QTest::newRow("pie") << 0 << QStringList{name + u" 30"_s, name + u" 100.0%"_s};
+    QTest::newRow("bars") << 1 << QStringList{name, name + u" 100.0%"_s};
+}
+
+// Room and item names are typed by the operator; one that looks like markup
+// must be drawn as those very characters in the marks, the axis and the
+// legend, not rendered as bold text or an entity.
+void ChartFormsTest::namesShowAsTyped()
+{
+    QFETCH(int, display);
+    QFETCH(QStringList, expected);
+    addRoom(u"<b>A&amp;B</b>"_s, u"空闲"_s);
+    addBill(u"<b>A&amp;B</b>"_s, 30, u"2026-12-01 10:00:00"_s);
+    TFormBillCake form;
+    form.displayChoice->setCurrentIndex(display);
+    form.show();
+    const QStringList shown = textsOf(form);
+    for (const QString& text : expected)
+        QVERIFY2(shown.contains(text), qPrintable(text + u" not among: "_s + shown.join(u" | "_s)));
+}
+
+// A bar's mark is the amount itself: a large yearly total with cents is not
+// cut to six digits or written with an exponent.
+void ChartFormsTest::barMarksShowWholeAmounts()
+{
+    addRoom(u"A01"_s, u"空闲"_s);
+    addRoom(u"A02"_s, u"空闲"_s);
+    addBill(u"A01"_s, 1234567.5, u"2026-12-01 10:00:00"_s);
+    addBill(u"A02"_s, 12345.67, u"2026-12-01 10:00:00"_s);
+    TFormBillCake form;
+    form.displayChoice->setCurrentIndex(1);
+    form.show();
+    const QStringList shown = textsOf(form);
+    QVERIFY2(shown.contains(u"1234567.5"_s), qPrintable(shown.join(u" | "_s)));
+    QVERIFY2(shown.contains(u"12345.67"_s), qPrintable(shown.join(u" | "_s)));
 }
 
 QTEST_MAIN(ChartFormsTest)

@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -42,10 +43,12 @@ QList<ChartPoint> SelectChartPoints(QList<ChartPoint> rows)
 
 QString LegendText(const ChartPoint& point, const QList<ChartPoint>& points)
 {
+    // A pie draws a negative total as a slice of its size; the legend gives the
+    // share of that slice, so the shares of the drawn points add up to 100%.
     double total = 0;
     for (const ChartPoint& p : points)
-        total += p.value;
-    const double share = total == 0 ? 0 : point.value * 100 / total;
+        total += std::abs(p.value);
+    const double share = total == 0 ? 0 : std::abs(point.value) * 100 / total;
     return point.label + u' ' + QString::number(share, 'f', 1) + u'%';
 }
 

@@ -21,7 +21,8 @@ inline constexpr int MaxChartPoints = 20;
 // values keep their order), at most MaxChartPoints of them.
 QList<ChartPoint> SelectChartPoints(QList<ChartPoint> rows);
 
-// The share of a point in all drawn points, for the legend: "空闲 37.5%".
+// The share of a point in all drawn points, for the legend: "空闲 37.5%". A
+// negative total counts by its size, as the pie draws it.
 QString LegendText(const ChartPoint& point, const QList<ChartPoint>& points);
 // The mark beside a slice or over a bar: label and value, "空闲 3".
 QString MarkText(const ChartPoint& point);

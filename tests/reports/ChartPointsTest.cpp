@@ -19,6 +19,7 @@ private slots:
     void selection_data();
     void selection();
     void legendAndMarkTexts();
+    void legendSharesOfNegativeTotals();
     void roomStates();
     void incomeKeepsTheTwentyLargest_data();
     void incomeKeepsTheTwentyLargest();
@@ -96,6 +97,20 @@ void ChartPointsTest::legendAndMarkTexts()
     QCOMPARE(MarkText(points[0]), u"空闲 3"_s);
     const ChartPoint cola{u"可乐"_s, 12.5};
     QCOMPARE(MarkText(cola), u"可乐 12.5"_s);
+}
+
+// A refund can leave a room's total below zero. The pie draws every slice by
+// its size, so the legend gives each point its share of the sizes: the shares
+// add up to 100% and match the slices, instead of reading 125% and -25%.
+void ChartPointsTest::legendSharesOfNegativeTotals()
+{
+    const QList<ChartPoint> points{{u"A01"_s, 100}, {u"A02"_s, -20}};
+    QCOMPARE(LegendText(points[0], points), u"A01 83.3%"_s);
+    QCOMPARE(LegendText(points[1], points), u"A02 16.7%"_s);
+    QCOMPARE(MarkText(points[1]), u"A02 -20"_s);
+    const QList<ChartPoint> even{{u"A01"_s, 5}, {u"A02"_s, -5}};
+    QCOMPARE(LegendText(even[0], even), u"A01 50.0%"_s);
+    QCOMPARE(LegendText(even[1], even), u"A02 50.0%"_s);
 }
 
 void ChartPointsTest::roomStates()

@@ -4,6 +4,7 @@
 #include "DateText.h"
 #include "FileOpener.h"
 #include "Globals.h"
+#include "StaleFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -212,6 +213,8 @@ ExportResult ExportTableToExcel(const ExportTable& table, const QString& listNam
         result.error = u"无法建立文件夹：%1"_s.arg(folder);
         return result;
     }
+    // An export that was killed left its workbook under the temporary name.
+    RemoveStaleFiles(folder, QRegularExpression(u".+_[0-9]{8}_[0-9]{6}(_[0-9]+)?\\.xlsx\\.tmp"_s));
     QString stem = ExportFileName(listName);
     stem.chop(5); // ".xlsx"
     const QString path = uniquePath(folder, stem);

@@ -6,6 +6,7 @@
 #include "Globals.h"
 #include "Query.h"
 #include "Schema.h"
+#include "StaleFiles.h"
 #include "Transaction.h"
 
 #include <QDir>
@@ -211,6 +212,9 @@ bool BackupDatabase(const QString& target, QString* error)
     // VACUUM INTO refuses an existing file: write beside the target, then move it over.
     const QString partial = target + u".part"_s;
     QFile::remove(partial);
+    // A backup that was killed left its partial file; under a dated name the
+    // next backup does not write to, it would stay for good.
+    RemoveStaleFiles(BackupFolder(), QRegularExpression(u"(锐滑晶轮[0-9]{8}|恢复前备份[0-9]{14})\\.db\\.part"_s));
     QSqlQuery query(Database::connection());
     if (!runQuery(query, SqlText(u"VACUUM INTO ?"_s, {partial}), error)) {
         QFile::remove(partial);

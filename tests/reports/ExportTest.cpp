@@ -31,6 +31,7 @@ private slots:
     void unwritableFolderAsksForAPlace();
     void cancelledPlaceWritesNothing();
     void listThatIsNotOpenWritesNothing();
+    void exportRemovesWorkbooksLeftByKilledExports();
 
 private:
     XlsxSheet readBack(const QString& path);
@@ -252,6 +253,27 @@ void ExportTest::listThatIsNotOpenWritesNothing()
     QVERIFY(messages->shown.isEmpty());
     QVERIFY(opener->opened.isEmpty());
     QVERIFY(!QFileInfo::exists(program->appDir() + u"导出数据"_s));
+}
+
+// An export that was killed while writing left "<name>.xlsx.tmp" in the
+// export folder for good.
+void ExportTest::exportRemovesWorkbooksLeftByKilledExports()
+{
+    const QDir folder(program->appDir() + u"导出数据"_s);
+    QVERIFY(folder.mkpath(u"."_s));
+    const QStringList leftovers{u"帐单列表_20240104_120000.xlsx.tmp"_s, u"房间列表_20240104_120000_3.xlsx.tmp"_s};
+    const QStringList others{u"帐单列表_20240104_120000.xlsx"_s, u"笔记.xlsx.tmp"_s, u"帐单列表_20240104.xlsx.tmp"_s};
+    for (const QString& file : leftovers + others) {
+        QFile stale(folder.filePath(file));
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.write("left behind");
+    }
+    ExportGridToExcel(*billGrid(), u"帐单列表"_s);
+    QCOMPARE(opener->opened, QStringList{folder.filePath(u"帐单列表_20240105_140309.xlsx"_s)});
+    for (const QString& file : leftovers)
+        QVERIFY2(!folder.exists(file), qPrintable(file));
+    for (const QString& file : others)
+        QVERIFY2(folder.exists(file), qPrintable(file));
 }
 
 QTEST_MAIN(ExportTest)

@@ -85,6 +85,7 @@ private slots:
     void init();
     void cleanup();
     void backupTwiceOnOneDay();
+    void backupRemovesPartsLeftByKilledBackups();
     void backupOntoTheLiveFileIsRefused_data();
     void backupOntoTheLiveFileIsRefused();
     void restoreRefusesAForeignFile();
@@ -157,6 +158,28 @@ void MaintenanceTest::backupTwiceOnOneDay()
     copy.close();
     copy = QSqlDatabase();
     QSqlDatabase::removeDatabase(u"copy"_s);
+}
+
+// A backup that was killed left "<name>.part"; the next backup goes to
+// another day's name, so it used to stay for good.
+void MaintenanceTest::backupRemovesPartsLeftByKilledBackups()
+{
+    QVERIFY(EnsureBackupFolder());
+    const QDir folder(BackupFolder());
+    const QStringList leftovers{u"锐滑晶轮20261210.db.part"_s, u"恢复前备份20261210093000.db.part"_s};
+    const QStringList others{u"我的备份.db.part"_s, u"锐滑晶轮20261210.db"_s, u"锐滑晶轮2026121.db.part"_s};
+    for (const QString& file : leftovers + others) {
+        QFile stale(folder.filePath(file));
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.write("left behind");
+    }
+    QString error;
+    QVERIFY2(BackupDatabase(folder.filePath(DefaultBackupName(QDate(2026, 12, 11))), &error), qPrintable(error));
+    for (const QString& file : leftovers)
+        QVERIFY2(!folder.exists(file), qPrintable(file));
+    for (const QString& file : others)
+        QVERIFY2(folder.exists(file), qPrintable(file));
+    QVERIFY(folder.exists(u"锐滑晶轮20261211.db"_s));
 }
 
 void MaintenanceTest::backupOntoTheLiveFileIsRefused_data()

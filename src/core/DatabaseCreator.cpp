@@ -4,6 +4,7 @@
 #include "Query.h"
 #include "Rows.h"
 #include "Schema.h"
+#include "StaleFiles.h"
 #include "Transaction.h"
 
 #include <QFile>
@@ -175,6 +176,11 @@ bool createDatabase(const QString& path, bool demo, QString* error)
     }
     // Built under another name and renamed into place only when complete, so
     // that an interrupted creation never leaves a file under the target's name.
+    // One that was killed left its partial file and journal; they go now.
+    const QFileInfo target(path);
+    RemoveStaleFiles(target.absolutePath(),
+                     QRegularExpression(QRegularExpression::escape(target.fileName()) +
+                                        u"\\.[0-9a-f]{12}\\.part(-journal)?"_s));
     PartialFile partial(path);
     {
         BuildConnection connection(partial.path);

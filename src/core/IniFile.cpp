@@ -42,24 +42,6 @@ bool hasLineBreak(const QString& text)
     return text.contains(u'\n') || text.contains(u'\r');
 }
 
-// CR, LF and CRLF all end a line.
-QStringList splitLines(const QString& text)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype at = 0; at < text.size(); ++at) {
-        if (text[at] != u'\r' && text[at] != u'\n')
-            continue;
-        lines.append(text.mid(start, at - start));
-        if (text[at] == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n')
-            ++at;
-        start = at + 1;
-    }
-    if (start < text.size())
-        lines.append(text.mid(start)); // the last line had no break
-    return lines;
-}
-
 } // namespace
 
 IniFile IniFile::load(const QString& path, bool* ok)
@@ -79,8 +61,20 @@ IniFile IniFile::fromBytes(const QByteArray& bytes)
     IniFile ini;
     ini.fileEncoding = text.encoding;
     ini.fileLineBreak = text.lineBreak;
-    ini.lines = splitLines(text.text);
+    IniRawLines raw = splitIniLines(bytes, text.encoding);
+    ini.lines = std::move(raw.texts);
+    ini.rawLines.reserve(raw.lines.size());
+    for (QByteArray& line : raw.lines)
+        ini.rawLines.append(std::move(line));
+    ini.rawBreaks = std::move(raw.breaks);
     return ini;
+}
+
+void IniFile::insertLine(int at, const QString& text)
+{
+    lines.insert(at, text);
+    rawLines.insert(at, std::nullopt);
+    rawBreaks.insert(at, QByteArray());
 }
 
 void IniFile::buildIndex() const
@@ -141,15 +135,16 @@ bool IniFile::setValue(const QString& section, const QString& key, const QString
     indexed = false;
     if (sectionLine < 0) {
         if (!lines.isEmpty() && !lines.back().trimmed().isEmpty())
-            lines.append(QString());
-        lines.append(u'[' + section + u']');
-        lines.append(key + u'=' + value);
+            insertLine(lines.size(), QString());
+        insertLine(lines.size(), u'[' + section + u']');
+        insertLine(lines.size(), key + u'=' + value);
         return true;
     }
     if (keyLine >= 0) {
         const QString& line = lines[keyLine];
         const QString existingKey = line.left(line.indexOf(u'=')).trimmed();
         lines[keyLine] = existingKey + u'=' + value;
+        rawLines[keyLine].reset();
         return true;
     }
     // After the section's last non-blank line, before the blank lines that separate it from the next.
@@ -161,7 +156,7 @@ bool IniFile::setValue(const QString& section, const QString& key, const QString
         if (!trimmed.isEmpty())
             insertAt = i + 1;
     }
-    lines.insert(insertAt, key + u'=' + value);
+    insertLine(insertAt, key + u'=' + value);
     return true;
 }
 
@@ -170,8 +165,17 @@ bool IniFile::save(const QString& path) const
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const QString text = lines.join(fileLineBreak) + fileLineBreak;
-    file.write(encodeIniText(text, encodingToWrite(fileEncoding, text)));
+    const Encoding encoding = encodingToWrite(fileEncoding, lines.join(fileLineBreak) + fileLineBreak);
+    // Only the lines a write changed or added are encoded; every other line
+    // goes back as the bytes it was read as. The encoding changes only within
+    // UTF-8 (a BOM added), which the bytes read stay valid in.
+    const QByteArray newBreak = encodeIniLine(fileLineBreak, encoding);
+    QByteArray bytes = iniBom(encoding);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        bytes += rawLines[i] ? *rawLines[i] : encodeIniLine(lines[i], encoding);
+        bytes += rawBreaks[i].isEmpty() ? newBreak : rawBreaks[i];
+    }
+    file.write(bytes);
     return file.commit();
 }
 

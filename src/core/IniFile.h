@@ -3,8 +3,11 @@
 #include "IniText.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace gw {
 
@@ -38,7 +41,14 @@ private:
     int findKey(int sectionLine, const QString& key) const;
     void buildIndex() const;
 
+    void insertLine(int at, const QString& text);
+
     QStringList lines;
+    // The bytes each line was read as and the break that ended it, written
+    // back unchanged; none for a line added or changed since, which is
+    // written from its text (the break then the file's own).
+    QList<std::optional<QByteArray>> rawLines;
+    QList<QByteArray> rawBreaks;
     Encoding fileEncoding = Encoding::Utf8Bom;
     QString fileLineBreak = QStringLiteral("\n");
 

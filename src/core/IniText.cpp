@@ -148,6 +148,97 @@ IniEncoding encodingToWrite(IniEncoding read, const QString& text)
     return ascii ? IniEncoding::Ascii : IniEncoding::Utf8Bom;
 }
 
+namespace {
+
+QString decodeIniLine(QByteArrayView bytes, IniEncoding encoding)
+{
+    switch (encoding) {
+    case IniEncoding::Ascii:
+        return QString::fromLatin1(bytes);
+    case IniEncoding::Utf8:
+    case IniEncoding::Utf8Bom:
+        return QString::fromUtf8(bytes);
+    case IniEncoding::Gbk:
+        return QStringDecoder(gbkCodec).decode(bytes);
+    case IniEncoding::Utf16Le:
+        return QStringDecoder(QStringDecoder::Utf16LE).decode(bytes);
+    case IniEncoding::Utf16Be:
+        return QStringDecoder(QStringDecoder::Utf16BE).decode(bytes);
+    }
+    Q_UNREACHABLE();
+}
+
+} // namespace
+
+QByteArray iniBom(IniEncoding encoding)
+{
+    switch (encoding) {
+    case IniEncoding::Utf8Bom:
+        return QByteArray("\xEF\xBB\xBF");
+    case IniEncoding::Utf16Le:
+        return QByteArray("\xFF\xFE");
+    case IniEncoding::Utf16Be:
+        return QByteArray("\xFE\xFF");
+    case IniEncoding::Ascii:
+    case IniEncoding::Utf8:
+    case IniEncoding::Gbk:
+        break;
+    }
+    return {};
+}
+
+QByteArray encodeIniLine(const QString& text, IniEncoding encoding)
+{
+    return encodeIniText(text, encoding).sliced(iniBom(encoding).size());
+}
+
+IniRawLines splitIniLines(const QByteArray& fileBytes, IniEncoding encoding)
+{
+    // Line breaks are looked for in whole code units: in UTF-16 a unit of two
+    // bytes, otherwise a byte (GBK's and UTF-8's multi-byte characters never
+    // hold a CR or LF byte).
+    const bool wide = encoding == IniEncoding::Utf16Le || encoding == IniEncoding::Utf16Be;
+    const qsizetype unitSize = wide ? 2 : 1;
+    const QByteArray bom = iniBom(encoding);
+    QByteArrayView bytes(fileBytes);
+    if (!bom.isEmpty() && bytes.startsWith(bom))
+        bytes = bytes.sliced(bom.size());
+    auto unitAt = [&](qsizetype at) -> char16_t {
+        if (!wide)
+            return char16_t(static_cast<unsigned char>(bytes[at]));
+        const auto first = static_cast<unsigned char>(bytes[at]);
+        const auto second = static_cast<unsigned char>(bytes[at + 1]);
+        return encoding == IniEncoding::Utf16Le ? char16_t(first | second << 8) : char16_t(first << 8 | second);
+    };
+    const qsizetype units = bytes.size() / unitSize;
+    qsizetype end = bytes.size();
+    if (end == units * unitSize) { // a stray odd byte at the end is kept as it is
+        while (end >= unitSize && unitAt(end - unitSize) == dosEndOfFile)
+            end -= unitSize;
+    }
+    IniRawLines raw;
+    qsizetype start = 0;
+    for (qsizetype at = 0; at + unitSize <= end; at += unitSize) {
+        const char16_t unit = unitAt(at);
+        if (unit != u'\r' && unit != u'\n')
+            continue;
+        qsizetype breakEnd = at + unitSize;
+        if (unit == u'\r' && breakEnd + unitSize <= end && unitAt(breakEnd) == u'\n')
+            breakEnd += unitSize;
+        raw.lines.append(bytes.sliced(start, at - start).toByteArray());
+        raw.breaks.append(bytes.sliced(at, breakEnd - at).toByteArray());
+        start = breakEnd;
+        at = breakEnd - unitSize;
+    }
+    if (start < end) { // the last line had no break
+        raw.lines.append(bytes.sliced(start, end - start).toByteArray());
+        raw.breaks.append(QByteArray());
+    }
+    for (const QByteArray& line : raw.lines)
+        raw.texts.append(decodeIniLine(line, encoding));
+    return raw;
+}
+
 QString cutToBytes(const QString& value, IniEncoding encoding, qsizetype maxBytes)
 {
     // No character takes more than four bytes, so a short value needs no counting.

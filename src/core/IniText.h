@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QStringList>
 #include <QString>
 
 namespace gw {
@@ -37,6 +39,23 @@ IniText decodeIniText(const QByteArray& bytes);
 
 // The bytes of `text` in `encoding`, with the BOM the encoding has.
 QByteArray encodeIniText(const QString& text, IniEncoding encoding);
+
+// One file's lines as the bytes they were read as, so that a write can put
+// back every line it does not change byte for byte, bytes that are not valid
+// in the encoding included. `lines[i]` decodes to `texts[i]`; `breaks[i]` is
+// the line break that ended it (empty for a last line without one).
+struct IniRawLines {
+    QList<QByteArray> lines;
+    QList<QByteArray> breaks;
+    QStringList texts;
+};
+// The lines of a file read in `encoding` (as decodeIniText found it): BOM and
+// DOS end-of-file marks left out, CR, LF and CRLF all ending a line.
+IniRawLines splitIniLines(const QByteArray& bytes, IniEncoding encoding);
+// A line's or a line break's bytes in `encoding`, without a BOM.
+QByteArray encodeIniLine(const QString& text, IniEncoding encoding);
+// The BOM a file in `encoding` starts with (empty for none).
+QByteArray iniBom(IniEncoding encoding);
 
 // What the file must be written in to hold `text`: a file of plain ASCII turns
 // into UTF-8 with a BOM as soon as it gets anything else, and so does a UTF-8

@@ -6,8 +6,10 @@ namespace gw {
 
 // Names of users, rooms, consumption items and list entries are told apart
 // without regard to Latin letter case, as the data files this program took
-// over were: "o'brien" is refused beside "O'Brien". Lower() folds A-Z on
-// every engine the program runs on; other characters compare exactly.
+// over were: "o'brien" is refused beside "O'Brien". Both sides go through the
+// database's own Lower(), so a name always matches itself; A-Z fold on every
+// engine the program runs on, other letters as the engine folds them (SQLite
+// compares them exactly, PostgreSQL folds "É" with "é" and the like).
 // Links that store a name (a consumption entry's room, say) keep comparing
 // exactly, so no stored link changes meaning.
 

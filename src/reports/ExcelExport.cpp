@@ -4,6 +4,7 @@
 #include "DateText.h"
 #include "FileOpener.h"
 #include "Globals.h"
+#include "StaleFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,8 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 using namespace Qt::StringLiterals;
 
@@ -93,6 +96,34 @@ QString uniquePath(const QString& folder, const QString& stem)
     return path;
 }
 
+// Writes the workbook under `path` + ".tmp" and renames it over `path` only
+// when it is complete, so no half-written workbook ever carries the name.
+bool writeInPlace(const ExportTable& table, const QDate& today, const QString& path, QString* error)
+{
+    const QString temporary = path + u".tmp"_s;
+    if (!WriteWorkbook(table, today, temporary, error)) {
+        QFile::remove(temporary);
+        return false;
+    }
+    std::error_code renameError;
+    std::filesystem::rename(QFile::encodeName(temporary).toStdString(), QFile::encodeName(path).toStdString(),
+                            renameError);
+    if (renameError) {
+        QFile::remove(temporary);
+        *error = u"无法写入文件：%1"_s.arg(path);
+        return false;
+    }
+    return true;
+}
+
+ExportResult openWritten(const QString& path)
+{
+    ExportResult result;
+    result.path = path;
+    result.status = fileOpener().open(path) ? ExportStatus::Opened : ExportStatus::NoProgram;
+    return result;
+}
+
 } // namespace
 
 QString ExportDateText(const QVariant& value)
@@ -168,29 +199,39 @@ QString ExportFolder()
     return globals().AppDir + u"导出数据/"_s;
 }
 
+QString ExportFileName(const QString& listName)
+{
+    return listName + u"_"_s + Clock::now().toString(u"yyyyMMdd_HHmmss"_s) + u".xlsx"_s;
+}
+
 ExportResult ExportTableToExcel(const ExportTable& table, const QString& listName)
 {
     ExportResult result;
+    result.status = ExportStatus::FolderUnwritable;
     const QString folder = ExportFolder();
     if (!QDir().mkpath(folder)) {
         result.error = u"无法建立文件夹：%1"_s.arg(folder);
         return result;
     }
-    const QDateTime now = Clock::now();
-    const QString path = uniquePath(folder, listName + u"_"_s + now.toString(u"yyyyMMdd_HHmmss"_s));
-    const QString temporary = path + u".tmp"_s;
-    if (!WriteWorkbook(table, now.date(), temporary, &result.error)) {
-        QFile::remove(temporary);
+    // An export that was killed left its workbook under the temporary name.
+    RemoveStaleFiles(folder, QRegularExpression(u".+_[0-9]{8}_[0-9]{6}(_[0-9]+)?\\.xlsx\\.tmp"_s));
+    QString stem = ExportFileName(listName);
+    stem.chop(5); // ".xlsx"
+    const QString path = uniquePath(folder, stem);
+    if (!writeInPlace(table, Clock::today(), path, &result.error))
         return result;
-    }
-    if (!QFile::rename(temporary, path)) {
-        QFile::remove(temporary);
-        result.error = u"无法写入文件：%1"_s.arg(path);
+    return openWritten(path);
+}
+
+ExportResult ExportTableToExcelFile(const ExportTable& table, const QString& chosen)
+{
+    QString path = chosen;
+    if (!path.endsWith(u".xlsx"_s, Qt::CaseInsensitive))
+        path += u".xlsx"_s;
+    ExportResult result;
+    if (!writeInPlace(table, Clock::today(), path, &result.error))
         return result;
-    }
-    result.path = path;
-    result.status = fileOpener().open(path) ? ExportStatus::Opened : ExportStatus::NoProgram;
-    return result;
+    return openWritten(path);
 }
 
 QString ExportResultMessage(const ExportResult& result)
@@ -202,6 +243,7 @@ QString ExportResultMessage(const ExportResult& result)
         return u"本机未安装EXCEL,本功能必须在安装有EXCEL的电脑上才能运行!\n"_s +
                QDir::toNativeSeparators(result.path);
     case ExportStatus::WriteFailed:
+    case ExportStatus::FolderUnwritable:
         break;
     }
     return u"建立Excel对象不成功，请重试!"_s;

@@ -29,7 +29,9 @@ bool WriteWorkbook(const ExportTable& table, const QDate& today, const QString& 
 // The export folder beside the program.
 QString ExportFolder();
 
-enum class ExportStatus { Opened, NoProgram, WriteFailed };
+// FolderUnwritable: the export folder could not be made or written in, so
+// nothing was saved; the caller may ask the operator for another place.
+enum class ExportStatus { Opened, NoProgram, WriteFailed, FolderUnwritable };
 struct ExportResult {
     ExportStatus status = ExportStatus::WriteFailed;
     QString path; // the saved workbook; empty when nothing was saved
@@ -40,6 +42,11 @@ struct ExportResult {
 // list and the moment, and opens it with the desktop's program for it. The
 // file is written under a temporary name and renamed when it is complete.
 ExportResult ExportTableToExcel(const ExportTable& table, const QString& listName);
+// The same for a place the operator chose (".xlsx" added when the name lacks
+// it); a file already there is replaced only by the complete workbook.
+ExportResult ExportTableToExcelFile(const ExportTable& table, const QString& path);
+// The name an export of the list gets now: the list's name and the moment.
+QString ExportFileName(const QString& listName);
 
 // The operator's text for a result; empty when the workbook was opened.
 QString ExportResultMessage(const ExportResult& result);

@@ -2,10 +2,14 @@
 
 #include "DataGrid.h"
 #include "DateText.h"
+#include "FileDialogs.h"
 #include "Messages.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTableView>
+
+using namespace Qt::StringLiterals;
 
 namespace gw {
 
@@ -68,8 +72,20 @@ void ExportGridToExcel(DataGrid& grid, const QString& listName, bool listOpen)
     if (!listOpen)
         return;
     QApplication::setOverrideCursor(Qt::BusyCursor);
-    const ExportResult result = ExportTableToExcel(GridExportTable(grid), listName);
+    const ExportTable table = GridExportTable(grid);
+    ExportResult result = ExportTableToExcel(table, listName);
     QApplication::restoreOverrideCursor();
+    if (result.status == ExportStatus::FolderUnwritable) {
+        // The folder beside the program may be read-only; let the operator
+        // pick another place rather than lose the export. Cancelled: nothing.
+        const QString path = fileDialogs().saveFileName(
+            u"导出Excel"_s, QDir::home().filePath(ExportFileName(listName)), u"Excel 工作簿 (*.xlsx)"_s);
+        if (path.isEmpty())
+            return;
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        result = ExportTableToExcelFile(table, path);
+        QApplication::restoreOverrideCursor();
+    }
     const QString message = ExportResultMessage(result);
     if (!message.isEmpty())
         messages().information(message);

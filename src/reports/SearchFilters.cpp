@@ -18,9 +18,7 @@ QString containsPattern(const QString& text)
     for (const QChar c : text) {
         if (c == u'!' || c == u'%' || c == u'_')
             pattern += u'!';
-        // Only A-Z are folded: the engines' Lower() agree on those, and the old
-        // engine compared Latin letters without case.
-        pattern += (c >= u'A' && c <= u'Z') ? QChar(c.unicode() + 32) : c;
+        pattern += c;
     }
     pattern += u'%';
     return pattern;
@@ -30,7 +28,10 @@ QString containsPattern(const QString& text)
 
 SqlText ContainsText(const QString& column, const QString& text)
 {
-    return SqlText(u" And (Lower("_s + column + u") Like ? Escape '!')"_s, {containsPattern(text)});
+    // Both sides go through the database's own Lower(): engines fold different
+    // sets of letters (SQLite A-Z only, PostgreSQL "É" as well), and folding
+    // the typed text here by other rules would keep a text from finding itself.
+    return SqlText(u" And (Lower("_s + column + u") Like Lower(?) Escape '!')"_s, {containsPattern(text)});
 }
 
 SqlText RoomSearchFilter(const RoomSearch& search)

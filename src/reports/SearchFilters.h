@@ -32,7 +32,9 @@ struct BillSearch {
 
 // " And (...)" conditions, each with its values bound, in the order the
 // search dialogs list their fields. A text condition means "the column
-// contains exactly this text", ignoring the case of Latin letters; quotes,
+// contains exactly this text", ignoring case as far as the database's Lower()
+// folds it (A-Z on every engine; PostgreSQL folds "É" and other letters too,
+// SQLite does not), with the typed text folded by the same Lower(); quotes,
 // percent signs and underscores are plain characters.
 SqlText RoomSearchFilter(const RoomSearch& search);
 SqlText BillSearchFilter(const BillSearch& search);

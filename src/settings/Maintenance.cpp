@@ -6,6 +6,7 @@
 #include "Globals.h"
 #include "Query.h"
 #include "Schema.h"
+#include "StaleFiles.h"
 #include "Transaction.h"
 
 #include <QDir>
@@ -41,24 +42,85 @@ QString damageFound(QSqlDatabase db)
     return findings.mid(0, 3).join(u'\n');
 }
 
-// Opens the file on a connection of its own and checks it the way start-up
-// does, then every page: start-up reads only the table list and the reserved
-// rows, and a backup with a damaged page must not replace sound data.
-RestoreOutcome checkDatabaseFile(const QString& path, QString* error)
+// SQLite's primary result code of a failed statement (its extended code
+// carries more in the upper bits).
+int sqliteResult(const QSqlError& error)
 {
-    if (!QFileInfo(path).isFile()) {
-        *error = u"文件不存在：%1"_s.arg(path);
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok ? code & 0xFF : -1;
+}
+
+constexpr int sqliteCorrupt = 11;
+constexpr int sqliteNotADatabase = 26;
+
+// A restore's copy of the chosen file, beside the database so that it is
+// renamed into place, never copied a second time. A copy left by a restore
+// that was stopped is overwritten by the next.
+QString restoreCopyPath(const QString& database)
+{
+    return database + u".restore.part"_s;
+}
+
+void removeRestoreCopy(const QString& copy)
+{
+    for (const QString& suffix : {u""_s, u"-journal"_s, u"-wal"_s, u"-shm"_s})
+        QFile::remove(copy + suffix);
+}
+
+// Copies the chosen file with SQLite, in one read of one consistent state:
+// a source in WAL mode comes with what its -wal file holds, which a copy of
+// the main file's bytes would lose.
+RestoreOutcome copyDatabaseFile(const QString& source, const QString& copy, QString* error)
+{
+    if (!QFileInfo(source).isFile()) {
+        *error = u"文件不存在：%1"_s.arg(source);
         return RestoreOutcome::NotOurs;
     }
-    const QString name = u"check-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString name = u"restore-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
     RestoreOutcome outcome = RestoreOutcome::Done;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
-        db.setDatabaseName(path);
+        db.setDatabaseName(source);
         db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
         if (!db.open()) {
             *error = db.lastError().text();
             outcome = RestoreOutcome::NotOurs;
+        } else {
+            QSqlQuery query(db);
+            query.prepare(u"VACUUM INTO ?"_s);
+            query.addBindValue(copy);
+            if (!query.exec()) {
+                *error = query.lastError().text();
+                const int result = sqliteResult(query.lastError());
+                outcome = result == sqliteCorrupt        ? RestoreOutcome::Damaged
+                          : result == sqliteNotADatabase ? RestoreOutcome::NotOurs
+                                                         : RestoreOutcome::CopyFailed;
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return outcome;
+}
+
+// Checks the copy the way start-up does, then every page: start-up reads only
+// the table list and the reserved rows, and a backup with a damaged page must
+// not replace sound data. The copy is left in the rollback-journal mode the
+// program uses, so no -wal file has to follow it into place.
+RestoreOutcome checkDatabaseCopy(const QString& copy, QString* error)
+{
+    const QString name = u"check-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    RestoreOutcome outcome = RestoreOutcome::Done;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
+        db.setDatabaseName(copy);
+        if (!db.open()) {
+            *error = db.lastError().text();
+            outcome = RestoreOutcome::NotOurs;
+        } else if (QSqlQuery journal(db); !journal.exec(u"PRAGMA journal_mode = DELETE"_s)) {
+            *error = journal.lastError().text();
+            outcome = RestoreOutcome::CopyFailed;
         } else if (const QString problem = Schema::check(db); !problem.isEmpty()) {
             *error = problem;
             outcome = RestoreOutcome::NotOurs;
@@ -70,6 +132,14 @@ RestoreOutcome checkDatabaseFile(const QString& path, QString* error)
     }
     QSqlDatabase::removeDatabase(name);
     return outcome;
+}
+
+bool renameOver(const QString& from, const QString& to)
+{
+    std::error_code renameError;
+    std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(),
+                            renameError);
+    return !renameError;
 }
 
 // True when `target` is the open database file itself, however the path is
@@ -142,6 +212,9 @@ bool BackupDatabase(const QString& target, QString* error)
     // VACUUM INTO refuses an existing file: write beside the target, then move it over.
     const QString partial = target + u".part"_s;
     QFile::remove(partial);
+    // A backup that was killed left its partial file; under a dated name the
+    // next backup does not write to, it would stay for good.
+    RemoveStaleFiles(BackupFolder(), QRegularExpression(u"(锐滑晶轮[0-9]{8}|恢复前备份[0-9]{14})\\.db\\.part"_s));
     QSqlQuery query(Database::connection());
     if (!runQuery(query, SqlText(u"VACUUM INTO ?"_s, {partial}), error)) {
         QFile::remove(partial);
@@ -149,10 +222,7 @@ bool BackupDatabase(const QString& target, QString* error)
     }
     // One rename replaces an older backup of that name: removing it first
     // would leave neither file when the program is stopped in between.
-    std::error_code renameError;
-    std::filesystem::rename(QFile::encodeName(partial).toStdString(), QFile::encodeName(target).toStdString(),
-                            renameError);
-    if (renameError) {
+    if (!renameOver(partial, target)) {
         *error = u"无法写入文件：%1"_s.arg(target);
         QFile::remove(partial);
         return false;
@@ -162,12 +232,25 @@ bool BackupDatabase(const QString& target, QString* error)
 
 RestoreOutcome RestoreDatabase(const QString& source, QString* error)
 {
-    const RestoreOutcome check = checkDatabaseFile(source, error);
-    if (check != RestoreOutcome::Done)
-        return check;
     const QString current = databasePath();
+    // A database reached through a link stays a link: the file it points to is replaced.
+    const QString canonical = QFileInfo(current).canonicalFilePath();
+    const QString target = canonical.isEmpty() ? current : canonical;
+    // The chosen file is read once, into a copy beside the database; the copy
+    // is what is checked and what is renamed into place, so a file changed or
+    // cut short meanwhile cannot slip in unchecked.
+    const QString copy = restoreCopyPath(target);
+    removeRestoreCopy(copy);
+    RestoreOutcome outcome = copyDatabaseFile(source, copy, error);
+    if (outcome == RestoreOutcome::Done)
+        outcome = checkDatabaseCopy(copy, error);
+    if (outcome != RestoreOutcome::Done) {
+        removeRestoreCopy(copy);
+        return outcome;
+    }
     if (!EnsureBackupFolder()) {
         *error = u"数据库备份目录创建失败，请检查磁盘属性是否只读"_s;
+        removeRestoreCopy(copy);
         return RestoreOutcome::SafetyCopyFailed;
     }
     const QString safety =
@@ -179,13 +262,16 @@ RestoreOutcome RestoreDatabase(const QString& source, QString* error)
     QString reopenError;
     if (!copiedBySqlite && !replaceFile(current, safety, error)) {
         Database::open(current, &reopenError);
+        removeRestoreCopy(copy);
         return RestoreOutcome::SafetyCopyFailed;
     }
-    const bool copied = replaceFile(source, current, error);
+    const bool replaced = renameOver(copy, target);
+    if (!replaced) {
+        *error = u"无法写入文件：%1"_s.arg(target);
+        removeRestoreCopy(copy);
+    }
     Database::open(current, &reopenError);
-    if (!copied)
-        return RestoreOutcome::CopyFailed;
-    return RestoreOutcome::Done;
+    return replaced ? RestoreOutcome::Done : RestoreOutcome::CopyFailed;
 }
 
 bool ClearBookings(QString* error)

@@ -18,8 +18,10 @@ bool BackupDatabase(const QString& target, QString* error);
 
 enum class RestoreOutcome { Done, NotOurs, Damaged, SafetyCopyFailed, CopyFailed };
 
-// Puts a backup in place of the database: the chosen file must be a database
-// this version can open, sound on every page; a copy of the current database
+// Puts a backup in place of the database: the chosen file is copied once, by
+// SQLite (a WAL-mode file with its -wal), into a file beside the database;
+// that copy must be a database this version can open, sound on every page,
+// and is renamed into place; a copy of the current database
 // goes to the backup folder first (byte for byte when SQLite cannot read it);
 // the connection is closed for the replacement and opened again afterwards, on
 // the restored file or, when the copy failed, on the old one.

@@ -30,6 +30,7 @@ private slots:
     void openRefusesWhatIsNotOurs();
     void openAcceptsADatabaseWithoutTheSupervisor();
     void interruptedCreationLeavesNoFile();
+    void killedCreationsLeftoversGoAtTheNext();
     void demoDatabaseShowsAWorkingRink();
     void transactionWithoutCommitLeavesNothing();
     void failuresShowTheCallersMessage();
@@ -215,6 +216,30 @@ void DatabaseTest::interruptedCreationLeavesNoFile()
     QVERIFY(clock.filesAtStop.size() > before.size());
     QVERIFY(!QFileInfo::exists(target));
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), before);
+}
+
+// A creation that was killed (not stopped by an error) left its partial file
+// and journal beside the target for good.
+void DatabaseTest::killedCreationsLeftoversGoAtTheNext()
+{
+    TestProgram program;
+    const QString target = program.databaseFile();
+    const QDir folder = QFileInfo(target).absoluteDir();
+    const QString name = QFileInfo(target).fileName();
+    const QStringList leftovers{name + u".0123456789ab.part"_s, name + u".0123456789ab.part-journal"_s};
+    const QStringList others{name + u".notes.part"_s, name + u".0123456789ab.part.bak"_s,
+                             u"other.db.0123456789ab.part"_s};
+    for (const QString& file : leftovers + others) {
+        QFile stale(folder.filePath(file));
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.write("left behind");
+    }
+    QString error;
+    QVERIFY2(createDatabase(target, false, &error), qPrintable(error));
+    for (const QString& file : leftovers)
+        QVERIFY2(!folder.exists(file), qPrintable(file));
+    for (const QString& file : others)
+        QVERIFY2(folder.exists(file), qPrintable(file)); // not of our naming for this target
 }
 
 void DatabaseTest::demoDatabaseShowsAWorkingRink()

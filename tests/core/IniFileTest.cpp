@@ -29,6 +29,8 @@ private slots:
     void veryLongValueIsCut();
     void valueWithLineBreakIsRefused_data();
     void valueWithLineBreakIsRefused();
+    void writeLeavesOtherLinesBytesAlone_data();
+    void writeLeavesOtherLinesBytesAlone();
     void readSeesEveryChangeOfTheFile();
     void unreadableFileIsNotOverwritten();
     void registerDefaults_data();
@@ -212,6 +214,37 @@ void IniFileTest::valueWithLineBreakIsRefused()
     const QString fresh = dir.filePath(u"fresh.ini"_s);
     QVERIFY(!WriteIniValue(section, key, value, fresh));
     QVERIFY(!QFile::exists(fresh)); // not even created
+}
+
+void IniFileTest::writeLeavesOtherLinesBytesAlone_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    // Bytes not valid in the file's encoding used to be decoded to a
+    // replacement character and written back as its bytes, so writing one key
+    // changed lines nobody touched.
+    const QByteArray gbkLine = gbk(u"中文"_s);
+    QTest::newRow("GBK, invalid byte") << QByteArray("[S]\r\nA=\xFF" + gbkLine + "\r\nK=1\r\n")
+                                      << QByteArray("[S]\r\nA=\xFF" + gbkLine + "\r\nK=" + gbk(u"二"_s) + "\r\n");
+    QTest::newRow("UTF-8 with BOM, invalid byte")
+        << QByteArray("\xEF\xBB\xBF[S]\nA=\xFF\xFE\nK=1\n")
+        << QByteArray("\xEF\xBB\xBF[S]\nA=\xFF\xFE\nK=" + u"二"_s.toUtf8() + "\n");
+    QTest::newRow("UTF-16LE, lone surrogate")
+        << QByteArray("\xFF\xFE[\0S\0]\0\n\0A\0=\0\x00\xD8\n\0K\0=\0\x31\0\n\0", 26)
+        << QByteArray("\xFF\xFE[\0S\0]\0\n\0A\0=\0\x00\xD8\n\0K\0=\0\x8C\x4E\n\0", 26);
+    QTest::newRow("mixed line breaks, key added")
+        << QByteArray("[S]\r\nA=\xFF\nK=1\r[T]\r\n")
+        << QByteArray("[S]\r\nA=\xFF\nK=" + gbk(u"二"_s) + "\r[T]\r\n");
+}
+
+void IniFileTest::writeLeavesOtherLinesBytesAlone()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    write(path, before);
+    QVERIFY(WriteIniValue(u"S"_s, u"K"_s, u"二"_s, path));
+    QCOMPARE(read(path), after);
+    QCOMPARE(ReadIniValue(u"S"_s, u"K"_s, QString(), path), u"二"_s);
 }
 
 void IniFileTest::readSeesEveryChangeOfTheFile()

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTableView>
 #include <QTest>
 
@@ -27,7 +28,10 @@ private slots:
     void gridExportSkipsHiddenColumns();
     void workbookWithoutProgramStaysAndIsNamed();
     void unwritableFolderSaysSo();
+    void unwritableFolderAsksForAPlace();
+    void cancelledPlaceWritesNothing();
     void listThatIsNotOpenWritesNothing();
+    void exportRemovesWorkbooksLeftByKilledExports();
 
 private:
     XlsxSheet readBack(const QString& path);
@@ -36,6 +40,7 @@ private:
     std::unique_ptr<TestProgram> program;
     std::unique_ptr<ScriptedMessages> messages;
     std::unique_ptr<RecordingOpener> opener;
+    std::unique_ptr<ScriptedFileDialogs> dialogs;
     std::unique_ptr<DataGrid> grid;
 };
 
@@ -45,11 +50,13 @@ void ExportTest::init()
     program = std::make_unique<TestProgram>();
     messages = std::make_unique<ScriptedMessages>();
     opener = std::make_unique<RecordingOpener>();
+    dialogs = std::make_unique<ScriptedFileDialogs>();
 }
 
 void ExportTest::cleanup()
 {
     grid.reset();
+    dialogs.reset();
     opener.reset();
     messages.reset();
     program.reset();
@@ -190,13 +197,54 @@ void ExportTest::workbookWithoutProgramStaysAndIsNamed()
 
 void ExportTest::unwritableFolderSaysSo()
 {
-    // A file where the folder should be: the workbook cannot be written.
+    // A file where the folder should be: the workbook cannot be written there,
+    // nor in the place chosen instead (a folder that does not exist).
     QFile blocker(program->appDir() + u"导出数据"_s);
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
+    dialogs->answers = {program->appDir() + u"没有的文件夹/帐单.xlsx"_s};
     ExportGridToExcel(*billGrid(), u"帐单列表"_s);
     QCOMPARE(messages->texts(), QStringList{u"建立Excel对象不成功，请重试!"_s});
     QVERIFY(opener->opened.isEmpty());
+}
+
+// The export used to give up when the folder beside the program could not be
+// written (a read-only program folder), where the charts ask for a place.
+void ExportTest::unwritableFolderAsksForAPlace()
+{
+    QFile blocker(program->appDir() + u"导出数据"_s);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QTemporaryDir elsewhere;
+    const QString chosen = elsewhere.filePath(u"我的帐单"_s); // typed without the suffix
+    dialogs->answers = {chosen};
+    ExportGridToExcel(*billGrid(), u"帐单列表"_s);
+    QCOMPARE(dialogs->started, QStringList{QDir::home().filePath(u"帐单列表_20240105_140309.xlsx"_s)});
+    QCOMPARE(dialogs->filters, QStringList{u"Excel 工作簿 (*.xlsx)"_s});
+    QVERIFY(messages->shown.isEmpty());
+    QCOMPARE(opener->opened, QStringList{chosen + u".xlsx"_s});
+    QVERIFY(!QFile::exists(chosen + u".xlsx.tmp"_s));
+    QCOMPARE(readBack(chosen + u".xlsx"_s).cells.value(u"B4"_s).text, u"240105001"_s);
+
+    // An existing file chosen again is replaced by the whole new workbook.
+    grid->setRows({{{u"BillIndex"_s, 9}, {u"BillSerial"_s, u"240105009"_s}}});
+    dialogs->answers = {chosen + u".xlsx"_s};
+    ExportGridToExcel(*grid, u"帐单列表"_s);
+    QCOMPARE(opener->opened.last(), chosen + u".xlsx"_s);
+    QCOMPARE(readBack(chosen + u".xlsx"_s).cells.value(u"B4"_s).text, u"240105009"_s);
+    QVERIFY(messages->shown.isEmpty());
+}
+
+void ExportTest::cancelledPlaceWritesNothing()
+{
+    QFile blocker(program->appDir() + u"导出数据"_s);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ExportGridToExcel(*billGrid(), u"帐单列表"_s); // the dialog cancelled
+    QCOMPARE(dialogs->started.size(), 1);
+    QVERIFY(messages->shown.isEmpty());
+    QVERIFY(opener->opened.isEmpty());
+    QCOMPARE(QDir(program->appDir()).entryList({u"*.xlsx*"_s}, QDir::Files), QStringList());
 }
 
 void ExportTest::listThatIsNotOpenWritesNothing()
@@ -205,6 +253,27 @@ void ExportTest::listThatIsNotOpenWritesNothing()
     QVERIFY(messages->shown.isEmpty());
     QVERIFY(opener->opened.isEmpty());
     QVERIFY(!QFileInfo::exists(program->appDir() + u"导出数据"_s));
+}
+
+// An export that was killed while writing left "<name>.xlsx.tmp" in the
+// export folder for good.
+void ExportTest::exportRemovesWorkbooksLeftByKilledExports()
+{
+    const QDir folder(program->appDir() + u"导出数据"_s);
+    QVERIFY(folder.mkpath(u"."_s));
+    const QStringList leftovers{u"帐单列表_20240104_120000.xlsx.tmp"_s, u"房间列表_20240104_120000_3.xlsx.tmp"_s};
+    const QStringList others{u"帐单列表_20240104_120000.xlsx"_s, u"笔记.xlsx.tmp"_s, u"帐单列表_20240104.xlsx.tmp"_s};
+    for (const QString& file : leftovers + others) {
+        QFile stale(folder.filePath(file));
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.write("left behind");
+    }
+    ExportGridToExcel(*billGrid(), u"帐单列表"_s);
+    QCOMPARE(opener->opened, QStringList{folder.filePath(u"帐单列表_20240105_140309.xlsx"_s)});
+    for (const QString& file : leftovers)
+        QVERIFY2(!folder.exists(file), qPrintable(file));
+    for (const QString& file : others)
+        QVERIFY2(folder.exists(file), qPrintable(file));
 }
 
 QTEST_MAIN(ExportTest)

@@ -85,6 +85,7 @@ private slots:
     void init();
     void cleanup();
     void backupTwiceOnOneDay();
+    void backupRemovesPartsLeftByKilledBackups();
     void backupOntoTheLiveFileIsRefused_data();
     void backupOntoTheLiveFileIsRefused();
     void restoreRefusesAForeignFile();
@@ -95,6 +96,8 @@ private slots:
     void refusedRestoreLeavesTheTimerRunning();
     void restoreAnsweredNoOrCancelled();
     void restorePutsTheBackupInPlace();
+    void restoreTakesAWalSourceWhole();
+    void restoreOverwritesACopyLeftByAStoppedRestore();
     void clearBookingsFreesOnlyBookedRooms();
     void clearConsumptionKeepsBilledLines();
 
@@ -155,6 +158,28 @@ void MaintenanceTest::backupTwiceOnOneDay()
     copy.close();
     copy = QSqlDatabase();
     QSqlDatabase::removeDatabase(u"copy"_s);
+}
+
+// A backup that was killed left "<name>.part"; the next backup goes to
+// another day's name, so it used to stay for good.
+void MaintenanceTest::backupRemovesPartsLeftByKilledBackups()
+{
+    QVERIFY(EnsureBackupFolder());
+    const QDir folder(BackupFolder());
+    const QStringList leftovers{u"锐滑晶轮20261210.db.part"_s, u"恢复前备份20261210093000.db.part"_s};
+    const QStringList others{u"我的备份.db.part"_s, u"锐滑晶轮20261210.db"_s, u"锐滑晶轮2026121.db.part"_s};
+    for (const QString& file : leftovers + others) {
+        QFile stale(folder.filePath(file));
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.write("left behind");
+    }
+    QString error;
+    QVERIFY2(BackupDatabase(folder.filePath(DefaultBackupName(QDate(2026, 12, 11))), &error), qPrintable(error));
+    for (const QString& file : leftovers)
+        QVERIFY2(!folder.exists(file), qPrintable(file));
+    for (const QString& file : others)
+        QVERIFY2(folder.exists(file), qPrintable(file));
+    QVERIFY(folder.exists(u"锐滑晶轮20261211.db"_s));
 }
 
 void MaintenanceTest::backupOntoTheLiveFileIsRefused_data()
@@ -415,6 +440,71 @@ void MaintenanceTest::restorePutsTheBackupInPlace()
     // The data replaced were kept in the backup folder first.
     const QStringList kept = QDir(BackupFolder()).entryList({u"恢复前备份*.db"_s}, QDir::Files);
     QCOMPARE(kept.size(), 1);
+}
+
+// A source in WAL mode with rows still in its -wal file passed the check
+// (which read them through SQLite) and was then copied as the main file's
+// bytes alone, so the rows the check had seen were lost.
+void MaintenanceTest::restoreTakesAWalSourceWhole()
+{
+    addRoom(u"备份时的房间"_s, u"空闲"_s);
+    QVERIFY(EnsureBackupFolder());
+    const QString source = BackupFolder() + u"/锐滑晶轮20261211.db"_s;
+    QString error;
+    QVERIFY2(BackupDatabase(source, &error), qPrintable(error));
+    {
+        // Another program still has the file open: its last rows are in the -wal file only.
+        QSqlDatabase writer = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"writer"_s);
+        writer.setDatabaseName(source);
+        QVERIFY(writer.open());
+        QSqlQuery query(writer);
+        QVERIFY(query.exec(u"PRAGMA journal_mode = WAL"_s));
+        QVERIFY(query.exec(u"PRAGMA wal_autocheckpoint = 0"_s));
+        query.prepare(u"Update Room Set RoomName = ? Where RoomName = ?"_s);
+        query.addBindValue(u"日志中的房间"_s);
+        query.addBindValue(u"备份时的房间"_s);
+        QVERIFY(query.exec());
+        QVERIFY(QFileInfo(source + u"-wal"_s).size() > 0);
+
+        messages->answer({true});
+        dialogs->answers = {source};
+        form->DataLoadExecute();
+        query.finish();
+        writer.close();
+    }
+    QSqlDatabase::removeDatabase(u"writer"_s);
+    QCOMPARE(messages->texts().last(), u"恭喜您，数据库恢复成功，请重新启动软件"_s);
+    QCOMPARE(countRows(u"Select * From Room Where RoomName = ?"_s, {u"日志中的房间"_s}), 1);
+    QCOMPARE(countRows(u"Select * From Room Where RoomIndex > 1"_s), 1);
+    // The restored file is in the program's own journal mode: nothing of it lives beside it.
+    QCOMPARE(scalarIn(program->databaseFile(), u"PRAGMA journal_mode"_s).toString(), u"delete"_s);
+    QVERIFY(!QFile::exists(program->databaseFile() + u".restore.part"_s));
+}
+
+// A restore stopped after its copy was made left the copy beside the
+// database; the next restore starts over instead of failing on it.
+void MaintenanceTest::restoreOverwritesACopyLeftByAStoppedRestore()
+{
+    addRoom(u"备份时的房间"_s, u"空闲"_s);
+    QVERIFY(EnsureBackupFolder());
+    const QString backup = BackupFolder() + u"/锐滑晶轮20261211.db"_s;
+    QString error;
+    QVERIFY2(BackupDatabase(backup, &error), qPrintable(error));
+    const QString leftOver = program->databaseFile() + u".restore.part"_s;
+    QVERIFY2(BackupDatabase(leftOver, &error), qPrintable(error));
+    QFile journal(leftOver + u"-journal"_s);
+    QVERIFY(journal.open(QIODevice::WriteOnly));
+    journal.write("left by a stopped restore");
+    journal.close();
+    addRoom(u"备份后的房间"_s, u"空闲"_s);
+
+    messages->answer({true});
+    dialogs->answers = {backup};
+    form->DataLoadExecute();
+    QCOMPARE(messages->texts().last(), u"恭喜您，数据库恢复成功，请重新启动软件"_s);
+    QCOMPARE(countRows(u"Select * From Room Where RoomIndex > 1"_s), 1);
+    QVERIFY(!QFile::exists(leftOver));
+    QVERIFY(!QFile::exists(leftOver + u"-journal"_s));
 }
 
 void MaintenanceTest::clearBookingsFreesOnlyBookedRooms()

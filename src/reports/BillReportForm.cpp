@@ -222,9 +222,9 @@ void TFormBillReport::ActionToExcelExecute()
 
 void TFormBillReport::ActionPrintExecute()
 {
-    ReportData data;
-    data.variables.insert(u"Filter"_s, BillFilterWords);
-    data.variables.insert(u"PrintTime"_s, Clock::now());
+    ReportData printData;
+    printData.variables.insert(u"Filter"_s, BillFilterWords);
+    printData.variables.insert(u"PrintTime"_s, Clock::now());
     QString error;
     OperatingTotals totals;
     if (byRecord()) {
@@ -237,19 +237,19 @@ void TFormBillReport::ActionPrintExecute()
             return;
         }
         totals = *billTotals;
-        data.lists.insert(u"Bill"_s, rows);
+        printData.lists.insert(u"Bill"_s, rows);
     } else {
         if (!roomOpen)
             return;
         const QList<QVariantMap>& rows = roomGrid->model()->rows();
         totals = RoomLineTotals(rows);
-        data.lists.insert(u"Room"_s, rows);
+        printData.lists.insert(u"Room"_s, rows);
     }
-    data.variables.insert(u"Count"_s, totals.count);
-    data.variables.insert(u"RoomCostSum"_s, totals.roomCost);
-    data.variables.insert(u"OtherCostSum"_s, totals.otherCost);
-    data.variables.insert(u"TotalCostSum"_s, totals.totalCost);
-    PreviewTemplate(byRecord() ? u"RunReport.html"_s : u"RunReport2.html"_s, data, PaperSize{}, reportTitle);
+    printData.variables.insert(u"Count"_s, totals.count);
+    printData.variables.insert(u"RoomCostSum"_s, totals.roomCost);
+    printData.variables.insert(u"OtherCostSum"_s, totals.otherCost);
+    printData.variables.insert(u"TotalCostSum"_s, totals.totalCost);
+    PreviewTemplate(byRecord() ? u"RunReport.html"_s : u"RunReport2.html"_s, printData, PaperSize{}, reportTitle);
 }
 
 void TFormBillReport::BillDoubleClicked()

@@ -18,9 +18,9 @@ struct AccountTile {
     int index = 0;
     QString name;
     int type = 0;
-    double balance = 0;       // opening amount plus the records up to the finance date
-    qint64 movementFen = 0;   // those records alone
-    qint64 monthFen = 0;      // the records of the finance date's whole month
+    double balance = 0;     // opening amount plus the records up to the finance date
+    qint64 movementFen = 0; // those records alone
+    qint64 monthFen = 0;    // the records of the finance date's whole month
 };
 
 struct AccountTilePage {

@@ -152,8 +152,10 @@ void TFormFinance::buildSideBar()
         if (!Loading)
             RefreshFinance();
     });
-    connect(priorDayButton, &QPushButton::clicked, this, [this] { datePicker->setDate(financeDate().addDays(-1)); });
-    connect(nextDayButton, &QPushButton::clicked, this, [this] { datePicker->setDate(financeDate().addDays(1)); });
+    connect(priorDayButton, &QPushButton::clicked, this,
+            [this] { datePicker->setDate(financeDate().addDays(-1)); });
+    connect(nextDayButton, &QPushButton::clicked, this,
+            [this] { datePicker->setDate(financeDate().addDays(1)); });
     connect(getButton, &QPushButton::clicked, this, &TFormFinance::ActionGetExecute);
     connect(payButton, &QPushButton::clicked, this, &TFormFinance::ActionPayExecute);
     connect(drawButton, &QPushButton::clicked, this, &TFormFinance::ActionDrawExecute);

@@ -2,15 +2,15 @@
 // records in the same grid and hand a record to the money record window.
 #include "FinanceForm.h"
 
-#include "GridExport.h"
+#include "AccountBook.h"
 #include "Globals.h"
+#include "GridExport.h"
 #include "Messages.h"
 #include "MoneyGrid.h"
 #include "MoneyJournal.h"
 #include "MoneyTotals.h"
 #include "QueryRowSource.h"
 #include "Settings.h"
-#include "AccountBook.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -128,7 +128,8 @@ void TFormFinance::buildReportPage()
     reportOrderCombo = new QComboBox(page);
     reportOrderCombo->setObjectName(u"ComboBox3"_s);
     reportOrderCombo->addItems(ReportOrderChoices());
-    for (QWidget* widget : std::initializer_list<QWidget*>{cakeButton, toExcelButton, dailyButton, makeButton, printButton})
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{cakeButton, toExcelButton, dailyButton, makeButton, printButton})
         top->addWidget(widget);
     top->addStretch(1);
     top->addWidget(new QLabel(u"排序方式"_s, page));

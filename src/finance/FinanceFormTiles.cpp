@@ -124,9 +124,12 @@ void TFormFinance::buildTiles()
         tileLabel(tile.panel, u"当月："_s, {52, 50, 39, 20}, Qt::AlignCenter);
         tile.typeLabel = tileLabel(tile.panel, u"现金帐"_s, {4, 50, 48, 20}, Qt::AlignCenter);
         const QString n = QString::number(i + 1);
-        tile.nameLabel = tileLabel(tile.panel, u"AccountName"_s + n, {92, 8, 114, 20}, Qt::AlignLeft | Qt::AlignVCenter);
-        tile.moneyLabel = tileLabel(tile.panel, u"AccountMoney"_s + n, {92, 29, 114, 20}, Qt::AlignLeft | Qt::AlignVCenter);
-        tile.monthLabel = tileLabel(tile.panel, u"AccountMonth"_s + n, {92, 50, 114, 20}, Qt::AlignLeft | Qt::AlignVCenter);
+        tile.nameLabel =
+            tileLabel(tile.panel, u"AccountName"_s + n, {92, 8, 114, 20}, Qt::AlignLeft | Qt::AlignVCenter);
+        tile.moneyLabel =
+            tileLabel(tile.panel, u"AccountMoney"_s + n, {92, 29, 114, 20}, Qt::AlignLeft | Qt::AlignVCenter);
+        tile.monthLabel =
+            tileLabel(tile.panel, u"AccountMonth"_s + n, {92, 50, 114, 20}, Qt::AlignLeft | Qt::AlignVCenter);
         for (QLabel* label : {tile.typeLabel, tile.nameLabel, tile.moneyLabel, tile.monthLabel})
             setTextColour(label, Qt::blue);
         // Every part of the tile answers the click and the hover.
@@ -151,9 +154,9 @@ void TFormFinance::RefreshAccountTiles()
     if (!tiles[0].panel)
         return;
     QString error;
-    const std::optional<AccountTilePage> page =
-        LoadAccountTilePage(FormAccountSearch->SearchFilter, globals().AccountBookFilter, sortCombo->currentIndex(),
-                            directionCombo->currentIndex(), AccountPage, financeDate(), &error);
+    const std::optional<AccountTilePage> page = LoadAccountTilePage(
+        FormAccountSearch->SearchFilter, globals().AccountBookFilter, sortCombo->currentIndex(),
+        directionCombo->currentIndex(), AccountPage, financeDate(), &error);
     if (!page) {
         messages().information(u"刷新帐户房子时出错"_s);
         return;
@@ -210,7 +213,8 @@ void TFormFinance::HighlightTile(int tile)
             continue;
         tiles[i].highlighted = wanted;
         QPalette palette = tiles[i].panel->palette();
-        palette.setColor(QPalette::Window, wanted ? hoverColour : accountPage->palette().color(QPalette::Button));
+        palette.setColor(QPalette::Window,
+                         wanted ? hoverColour : accountPage->palette().color(QPalette::Button));
         tiles[i].panel->setPalette(palette);
     }
 }

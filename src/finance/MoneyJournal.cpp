@@ -25,10 +25,10 @@ const QString joined = u" From Account, MoneyTable Where (AccountIndex = MoneyAc
 std::optional<qint64> bookMoneyBefore(const QDate& day, const SqlText& bookFilter, QString* error)
 {
     QSqlQuery query(Database::connection());
-    const SqlText sql = SqlText(u"Select "_s + fenOf.arg(u"MoneySum"_s) + joined +
-                                u" And (MoneyCreateTime < ?)"_s,
-                                {toDbText(day)}) +
-                        bookFilter;
+    const SqlText sql =
+        SqlText(u"Select "_s + fenOf.arg(u"MoneySum"_s) + joined + u" And (MoneyCreateTime < ?)"_s,
+                {toDbText(day)}) +
+        bookFilter;
     if (!runQuery(query, sql, error) || !query.next())
         return std::nullopt;
     return query.value(0).toLongLong();
@@ -71,22 +71,24 @@ const QString columnsOfList =
 
 } // namespace
 
-std::optional<JournalDay> LoadJournalDay(const QDate& day, const SqlText& bookFilter, const QString& accountType,
-                                         QString* error)
+std::optional<JournalDay> LoadJournalDay(const QDate& day, const SqlText& bookFilter,
+                                         const QString& accountType, QString* error)
 {
     JournalDay result;
     // Opening amounts are added as stored, in millionths, each of them exact.
     qint64 baseMicros = 0;
     {
         QSqlQuery query(Database::connection());
-        if (!runQuery(query, SqlText(u"Select AccountBase From Account Where (AccountIndex > 1)"_s) + bookFilter,
+        if (!runQuery(query,
+                      SqlText(u"Select AccountBase From Account Where (AccountIndex > 1)"_s) + bookFilter,
                       error))
             return std::nullopt;
         while (query.next())
             baseMicros += ToMicros(query.value(0).toDouble());
     }
     const std::optional<qint64> before = bookMoneyBefore(day, bookFilter, error);
-    const std::optional<qint64> upToEnd = before ? bookMoneyBefore(day.addDays(1), bookFilter, error) : std::nullopt;
+    const std::optional<qint64> upToEnd =
+        before ? bookMoneyBefore(day.addDays(1), bookFilter, error) : std::nullopt;
     if (!upToEnd)
         return std::nullopt;
     result.opening = FromMicros(baseMicros + FenToMicros(*before));
@@ -173,12 +175,18 @@ QList<GridColumn> MoneyGridColumns()
 {
     using F = GridColumn::Format;
     return {
-        {u"MoneyIndex"_s, u"记录号"_s, 50, F::Integer},      {u"MoneySerial"_s, u"单据编号"_s, 68},
-        {u"MoneyCreateTime"_s, u"录入时间"_s, 70},           {u"AccountName"_s, u"帐户名称"_s, 85},
-        {u"MoneyUser"_s, u"客户名称"_s, 112},                {u"MoneyIn"_s, u"收入"_s, 60, F::Money},
-        {u"MoneyOut"_s, u"支出"_s, 60, F::Money},            {u"MoneySum"_s, u"合计"_s, 65, F::Money},
-        {u"MoneyMan"_s, u"业务员"_s, 50},                    {u"MoneyReason"_s, u"收支种类"_s, 60},
-        {u"MoneyType"_s, u"类别"_s, 40},                     {u"MoneyToken"_s, u"凭证"_s, 40},
+        {u"MoneyIndex"_s, u"记录号"_s, 50, F::Integer},
+        {u"MoneySerial"_s, u"单据编号"_s, 68},
+        {u"MoneyCreateTime"_s, u"录入时间"_s, 70},
+        {u"AccountName"_s, u"帐户名称"_s, 85},
+        {u"MoneyUser"_s, u"客户名称"_s, 112},
+        {u"MoneyIn"_s, u"收入"_s, 60, F::Money},
+        {u"MoneyOut"_s, u"支出"_s, 60, F::Money},
+        {u"MoneySum"_s, u"合计"_s, 65, F::Money},
+        {u"MoneyMan"_s, u"业务员"_s, 50},
+        {u"MoneyReason"_s, u"收支种类"_s, 60},
+        {u"MoneyType"_s, u"类别"_s, 40},
+        {u"MoneyToken"_s, u"凭证"_s, 40},
         {u"MoneyRemark"_s, u"备注"_s, 128},
     };
 }

@@ -26,14 +26,14 @@ struct JournalDay {
 
 // `accountType` is the AccountType option as read for the journal; only "5"
 // means both books.
-std::optional<JournalDay> LoadJournalDay(const QDate& day, const SqlText& bookFilter, const QString& accountType,
-                                         QString* error);
+std::optional<JournalDay> LoadJournalDay(const QDate& day, const SqlText& bookFilter,
+                                         const QString& accountType, QString* error);
 
-QString OpeningText(const JournalDay& day);     // "上日结余：… 元"
-QString ClosingText(const JournalDay& day);     // "本日结余：… 元"
-QString AccountSumText(const JournalDay& day);  // "总金额：… 元"
-QString DayIncomeText(const JournalDay& day);   // "共 n 笔～… 元"
-QString DayExpenseText(const JournalDay& day);  // the same, the amount shown positive
+QString OpeningText(const JournalDay& day);    // "上日结余：… 元"
+QString ClosingText(const JournalDay& day);    // "本日结余：… 元"
+QString AccountSumText(const JournalDay& day); // "总金额：… 元"
+QString DayIncomeText(const JournalDay& day);  // "共 n 笔～… 元"
+QString DayExpenseText(const JournalDay& day); // the same, the amount shown positive
 
 // The money records of one day in the book, in key order.
 SqlText JournalListSql(const QDate& day, const SqlText& bookFilter);

@@ -1,5 +1,6 @@
 #include "FinanceForm.h"
 #include "AccountBook.h"
+#include "AccountForm2.h"
 #include "Accounts.h"
 #include "ChoseForm.h"
 #include "Database.h"
@@ -21,8 +22,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTableView>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
@@ -47,6 +48,9 @@ private slots:
     void dayButtonsMoveTheFinanceDate();
     void columnWidthsAndFittedWidth();
     void monthRecordsOfAnAccount();
+    void reportListFetchesAsTheGridScrolls();
+    void tileClickOpensTheAccountActions();
+    void bookWithoutAccountsShowsThePicture();
 
 private:
     int account(const QString& name, int type, double base = 0);
@@ -340,6 +344,49 @@ void FinanceFormTest::monthRecordsOfAnAccount()
     QCOMPARE(form->pages->currentIndex(), 3);
     QCOMPARE(form->reportGrid->footer(0), u"2条"_s);
     QCOMPARE(form->reportGrid->footer(7), u"3.00"_s);
+}
+
+void FinanceFormTest::reportListFetchesAsTheGridScrolls()
+{
+    const int bank = account(u"工行"_s, account::Bank);
+    for (int i = 0; i < 250; ++i)
+        money(bank, 0.01, today.addDays(-i));
+    showWithBook(u"1"_s);
+    // The footer counts and sums the whole list while only its first rows are read.
+    QCOMPARE(form->reportGrid->footer(0), u"250条"_s);
+    QCOMPARE(form->reportGrid->footer(7), u"2.50"_s);
+    QVERIFY(form->reportGrid->model()->rowCount() < 250);
+    QVERIFY(form->reportGrid->model()->canFetchMore({}));
+    form->reportGrid->model()->fetchAll();
+    QCOMPARE(form->reportGrid->model()->rowCount(), 250);
+    // Ordered by time: the oldest record first.
+    QCOMPARE(form->reportGrid->model()->rows().first().value(u"MoneyCreateTime"_s).toString(),
+             today.addDays(-249).toString(Qt::ISODate));
+}
+
+void FinanceFormTest::tileClickOpensTheAccountActions()
+{
+    account(u"工行"_s, account::Bank, 12.5);
+    showWithBook(u"1"_s);
+    QStringList seen;
+    whenModal<TFormAccount2>([&seen](TFormAccount2* actions) {
+        seen << actions->TileName << actions->BalanceText;
+        actions->reject();
+    });
+    QTest::mouseClick(form->tiles[0].nameLabel, Qt::LeftButton);
+    QCOMPARE(seen, (QStringList{u"工行"_s, u"12.5 元"_s}));
+}
+
+void FinanceFormTest::bookWithoutAccountsShowsThePicture()
+{
+    account(u"工行"_s, account::Bank);
+    showWithBook(u"2"_s);
+    QVERIFY(!form->emptyBookPicture->isHidden());
+    for (const auto& tile : form->tiles)
+        QVERIFY(tile.panel->isHidden());
+    QVERIFY(!form->nextPageButton->isEnabled());
+    QVERIFY(!form->priorPageButton->isEnabled());
+    QCOMPARE(form->accountSumLabel->text(), u"总金额：0 元"_s);
 }
 
 QTEST_MAIN(FinanceFormTest)

@@ -107,15 +107,16 @@ void FinanceLedgerTest::balanceIconAndColour_data()
     const int cash = account::Cash;
     QTest::newRow("records take the opening amount to zero")
         << bank << 500.0 << QList<double>{-200, -300} << u"Res/Money0.ico"_s << u"0"_s;
-    QTest::newRow("one fen below zero") << bank << 500.0 << QList<double>{-500.01} << u"Res/Money-.ico"_s
-                                        << u"-0.01"_s;
-    QTest::newRow("small positive bank") << bank << 0.0 << QList<double>{100} << u"Res/Yellow+.ico"_s << u"100"_s;
-    QTest::newRow("small positive cash") << cash << 0.0 << QList<double>{0.1, 0.2} << u"Res/Purple+.ico"_s
-                                         << u"0.3"_s;
+    QTest::newRow("one fen below zero")
+        << bank << 500.0 << QList<double>{-500.01} << u"Res/Money-.ico"_s << u"-0.01"_s;
+    QTest::newRow("small positive bank")
+        << bank << 0.0 << QList<double>{100} << u"Res/Yellow+.ico"_s << u"100"_s;
+    QTest::newRow("small positive cash")
+        << cash << 0.0 << QList<double>{0.1, 0.2} << u"Res/Purple+.ico"_s << u"0.3"_s;
     QTest::newRow("records of exactly 30000 add no second plus")
         << bank << 0.0 << QList<double>{30000} << u"Res/Yellow+.ico"_s << u"30000"_s;
-    QTest::newRow("records of 40000 give two plus") << bank << 0.0 << QList<double>{25000, 15000}
-                                                    << u"Res/Yellow++.ico"_s << u"40000"_s;
+    QTest::newRow("records of 40000 give two plus")
+        << bank << 0.0 << QList<double>{25000, 15000} << u"Res/Yellow++.ico"_s << u"40000"_s;
     QTest::newRow("records above 100000 give three plus")
         << cash << 0.0 << QList<double>{100000.01} << u"Res/Purple+++.ico"_s << u"100000.01"_s;
     // The plus signs follow the records, not the balance.
@@ -214,12 +215,14 @@ void FinanceLedgerTest::sortOrder_data()
     QTest::addColumn<int>("direction");
     QTest::addColumn<QString>("order");
     QTest::addColumn<QStringList>("names");
-    QTest::newRow("by key") << 0 << 0 << u" Order By AccountIndex Asc"_s << QStringList{u"b"_s, u"c"_s, u"a"_s};
-    QTest::newRow("by key, descending") << 0 << 1 << u" Order By AccountIndex Desc"_s
-                                        << QStringList{u"a"_s, u"c"_s, u"b"_s};
+    QTest::newRow("by key") << 0 << 0 << u" Order By AccountIndex Asc"_s
+                            << QStringList{u"b"_s, u"c"_s, u"a"_s};
+    QTest::newRow("by key, descending")
+        << 0 << 1 << u" Order By AccountIndex Desc"_s << QStringList{u"a"_s, u"c"_s, u"b"_s};
     QTest::newRow("by type, descending")
         << 1 << 1 << u" Order By AccountType Desc, AccountIndex"_s << QStringList{u"c"_s, u"b"_s, u"a"_s};
-    QTest::newRow("by name") << 2 << 0 << u" Order By AccountName Asc"_s << QStringList{u"a"_s, u"b"_s, u"c"_s};
+    QTest::newRow("by name") << 2 << 0 << u" Order By AccountName Asc"_s
+                             << QStringList{u"a"_s, u"b"_s, u"c"_s};
 }
 
 void FinanceLedgerTest::sortOrder()
@@ -269,14 +272,16 @@ void FinanceLedgerTest::dayWithoutRecords()
     QVERIFY(ChooseAccountBook(QString::fromUtf16(BankBook)));
     QVERIFY(LoadAccountBook());
     QString error;
-    const std::optional<JournalDay> journal = LoadJournalDay(day, globals().AccountBookFilter, u"1"_s, &error);
+    const std::optional<JournalDay> journal =
+        LoadJournalDay(day, globals().AccountBookFilter, u"1"_s, &error);
     QVERIFY2(journal, qPrintable(error));
     QCOMPARE(OpeningText(*journal), u"上日结余：120.5 元"_s);
     QCOMPARE(ClosingText(*journal), u"本日结余：120.5 元"_s);
     QCOMPARE(AccountSumText(*journal), u"总金额：120.5 元"_s);
     QCOMPARE(DayIncomeText(*journal), u"共 0 笔～0 元"_s);
     QCOMPARE(DayExpenseText(*journal), u"共 0 笔～0 元"_s);
-    std::unique_ptr<QueryRowSource> list = QueryRowSource::open(JournalListSql(day, globals().AccountBookFilter), &error);
+    std::unique_ptr<QueryRowSource> list =
+        QueryRowSource::open(JournalListSql(day, globals().AccountBookFilter), &error);
     QVERIFY2(list, qPrintable(error));
     QCOMPARE(list->next(10).size(), 0);
 }
@@ -289,16 +294,16 @@ void FinanceLedgerTest::transfersInEachBook_data()
     QTest::addColumn<QString>("expense");
     QTest::addColumn<QString>("closing");
     // The journal's own reading of the book option defaults to both books.
-    QTest::newRow("bank to bank, bank book") << u"1"_s << u"农行"_s << u"共 1 笔～50 元"_s << u"共 0 笔～0 元"_s
-                                             << u"本日结余：150 元"_s;
-    QTest::newRow("bank to bank, both books") << u"5"_s << u"农行"_s << u"共 1 笔～50 元"_s
-                                              << u"共 0 笔～0 元"_s << u"本日结余：150 元"_s;
-    QTest::newRow("bank to cash, bank book") << u"1"_s << u"现金"_s << u"共 1 笔～50 元"_s
-                                             << u"共 1 笔～100 元"_s << u"本日结余：50 元"_s;
-    QTest::newRow("bank to cash, cash book") << u"2"_s << u"现金"_s << u"共 1 笔～100 元"_s
-                                             << u"共 0 笔～0 元"_s << u"本日结余：100 元"_s;
-    QTest::newRow("bank to cash, both books") << u"5"_s << u"现金"_s << u"共 1 笔～50 元"_s
-                                              << u"共 0 笔～0 元"_s << u"本日结余：150 元"_s;
+    QTest::newRow("bank to bank, bank book")
+        << u"1"_s << u"农行"_s << u"共 1 笔～50 元"_s << u"共 0 笔～0 元"_s << u"本日结余：150 元"_s;
+    QTest::newRow("bank to bank, both books")
+        << u"5"_s << u"农行"_s << u"共 1 笔～50 元"_s << u"共 0 笔～0 元"_s << u"本日结余：150 元"_s;
+    QTest::newRow("bank to cash, bank book")
+        << u"1"_s << u"现金"_s << u"共 1 笔～50 元"_s << u"共 1 笔～100 元"_s << u"本日结余：50 元"_s;
+    QTest::newRow("bank to cash, cash book")
+        << u"2"_s << u"现金"_s << u"共 1 笔～100 元"_s << u"共 0 笔～0 元"_s << u"本日结余：100 元"_s;
+    QTest::newRow("bank to cash, both books")
+        << u"5"_s << u"现金"_s << u"共 1 笔～50 元"_s << u"共 0 笔～0 元"_s << u"本日结余：150 元"_s;
 }
 
 void FinanceLedgerTest::transfersInEachBook()

@@ -26,8 +26,7 @@ protected:
         owner->noteTextWidth(index.column(), option->fontMetrics.horizontalAdvance(option->text));
         if (index.column() != MoneyGrid::SumColumn)
             return;
-        const QVariantMap& row = owner->model()->rows().at(index.row());
-        const QColor colour = IsRedMoneySum(row.value(u"MoneySum"_s).toDouble()) ? Qt::red : Qt::black;
+        const QColor colour = owner->textColour(index);
         option->palette.setColor(QPalette::Text, colour);
         option->palette.setColor(QPalette::HighlightedText, colour);
     }
@@ -53,6 +52,14 @@ void MoneyGrid::applyColumnWidths()
     const QList<GridColumn>& columns = model()->columns();
     for (int i = 0; i < columns.size(); ++i)
         view()->setColumnWidth(i, MoneyColumnWidth(section, columns[i].field, columns[i].width));
+}
+
+QColor MoneyGrid::textColour(const QModelIndex& index) const
+{
+    if (index.column() != SumColumn || index.row() >= model()->rows().size())
+        return Qt::black;
+    const double sum = model()->rows().at(index.row()).value(u"MoneySum"_s).toDouble();
+    return IsRedMoneySum(sum) ? Qt::red : Qt::black;
 }
 
 void MoneyGrid::noteTextWidth(int column, int textWidth)

@@ -20,6 +20,8 @@ public:
     int fittedWidth(int column) const { return fitted.value(column); }
     void noteTextWidth(int column, int textWidth);
     void widenToFit(int column);
+    // The colour a cell's text is painted in.
+    QColor textColour(const QModelIndex& index) const;
 
     // The column of the signed sums, whose cells turn red below zero.
     static constexpr int SumColumn = 7;

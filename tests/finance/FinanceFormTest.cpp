@@ -51,6 +51,8 @@ private slots:
     void reportListFetchesAsTheGridScrolls();
     void tileClickOpensTheAccountActions();
     void bookWithoutAccountsShowsThePicture();
+    void negativeSumsPaintRed();
+    void sideBarFoldsAwayAndBack();
 
 private:
     int account(const QString& name, int type, double base = 0);
@@ -387,6 +389,34 @@ void FinanceFormTest::bookWithoutAccountsShowsThePicture()
     QVERIFY(!form->nextPageButton->isEnabled());
     QVERIFY(!form->priorPageButton->isEnabled());
     QCOMPARE(form->accountSumLabel->text(), u"总金额：0 元"_s);
+}
+
+void FinanceFormTest::negativeSumsPaintRed()
+{
+    const int bank = account(u"工行"_s, account::Bank, 10);
+    money(bank, -0.5, today);
+    money(bank, -0.6, today);
+    money(bank, 3, today);
+    showWithBook(u"1"_s);
+    MoneyGrid* grid = form->journalGrid;
+    QCOMPARE(grid->model()->rowCount(), 3);
+    QCOMPARE(grid->textColour(grid->model()->index(0, MoneyGrid::SumColumn)), QColor(Qt::black));
+    QCOMPARE(grid->textColour(grid->model()->index(1, MoneyGrid::SumColumn)), QColor(Qt::red));
+    QCOMPARE(grid->textColour(grid->model()->index(2, MoneyGrid::SumColumn)), QColor(Qt::black));
+    // Only the sum column is coloured; the expense footer keeps its fixed red.
+    QCOMPARE(grid->textColour(grid->model()->index(1, 6)), QColor(Qt::black));
+    QCOMPARE(grid->footer(7), u"1.90"_s);
+}
+
+void FinanceFormTest::sideBarFoldsAwayAndBack()
+{
+    showWithBook(u"1"_s);
+    QVERIFY(!form->sideBar->isHidden());
+    QTest::mouseClick(form->sideBarToggle, Qt::LeftButton);
+    QVERIFY(form->sideBar->isHidden());
+    QTest::mouseClick(form->sideBarToggle, Qt::LeftButton);
+    QVERIFY(!form->sideBar->isHidden());
+    QCOMPARE(form->sideBar->width(), 97);
 }
 
 QTEST_MAIN(FinanceFormTest)

@@ -6,6 +6,7 @@
 #include "Clock.h"
 #include "Contact.h"
 #include "Database.h"
+#include "FinanceForm.h"
 #include "Globals.h"
 #include "Login.h"
 #include "LoginForm.h"
@@ -63,6 +64,7 @@ TFormMain::TFormMain(const QString& appDir, QWidget* parent) : QWidget(parent)
     FormRoomCake = new TFormRoomCake(this);
     FormBillReport = new TFormBillReport(this);
     FormBillCake = new TFormBillCake(this);
+    FormFinance = new TFormFinance(this);
     connectReportWindows();
     // The settings window is closed too: left open, it kept the program running
     // on the restored data until the operator closed it.
@@ -117,7 +119,7 @@ void TFormMain::buildLeftPanel()
 
     connect(LoginButton, &QToolButton::clicked, this, &TFormMain::ActionLoginExecute);
     connect(ReportButton, &QToolButton::clicked, this, &TFormMain::ActionReportExecute);
-    connect(AccountButton, &QToolButton::clicked, this, [this] { notYetAvailable(u"财务管理"_s); });
+    connect(AccountButton, &QToolButton::clicked, this, &TFormMain::ActionFinanceExecute);
     connect(SettingButton, &QToolButton::clicked, this, &TFormMain::ActionSettingExecute);
     connect(HomePageButton, &QToolButton::clicked, this,
             [] { QDesktopServices::openUrl(QUrl(QString::fromUtf16(contact::HomePage))); });
@@ -215,9 +217,9 @@ void TFormMain::ActionReportExecute()
         Panel2->RefreshRooms();
 }
 
-void TFormMain::notYetAvailable(const QString& area)
+void TFormMain::ActionFinanceExecute()
 {
-    messages().information(u"“%1”功能尚未开放，敬请期待"_s.arg(area));
+    FormFinance->exec();
 }
 
 void TFormMain::Timer1Timer()

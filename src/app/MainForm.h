@@ -13,6 +13,7 @@ class TFormLogin;
 class TFormBillCake;
 class TFormBillReport;
 class TFormBookState;
+class TFormFinance;
 class TFormReport;
 class TFormRoomCake;
 class TFormRoom;
@@ -49,10 +50,12 @@ public:
     TFormSetting* settingForm() const { return FormSetting; }
     TFormReport* reportForm() const { return FormReport; }
     TFormBillReport* billReportForm() const { return FormBillReport; }
+    TFormFinance* financeForm() const { return FormFinance; }
 
     void ActionLoginExecute();
     void ActionSettingExecute();
     void ActionReportExecute();
+    void ActionFinanceExecute();
     void Timer1Timer();
 
 protected:
@@ -67,7 +70,6 @@ private:
     QToolButton* areaButton(const QString& text, const QString& icon, int top);
     void applyRights();
     bool runLogin();
-    void notYetAvailable(const QString& area);
 
     bool firstShowPosted = false;
     bool firstShowDone = false;
@@ -90,6 +92,7 @@ private:
     TFormRoomCake* FormRoomCake;
     TFormBillReport* FormBillReport;
     TFormBillCake* FormBillCake;
+    TFormFinance* FormFinance;
 };
 
 } // namespace gw

@@ -1,5 +1,8 @@
 #include "Database.h"
+#include "ChoseForm.h"
+#include "FinanceForm.h"
 #include "Globals.h"
+#include "ModalHelper.h"
 #include "MainForm.h"
 #include "RoomDashboard.h"
 #include "RoomTile.h"
@@ -28,6 +31,7 @@ private slots:
     void unusableFileKeepsTheWindowIdle();
     void goodDatabaseLogsInAutomatically();
     void userSwitchInAutomaticModeOnlyExplains();
+    void financeButtonOpensTheFinanceWindow();
 };
 
 void StartupTest::missingDatabaseEndsTheProgram()
@@ -130,6 +134,34 @@ void StartupTest::userSwitchInAutomaticModeOnlyExplains()
                                            u"　　　　如果想以其他用户身份登录软件\n\n"
                                            u"　　请先进入参数设置，修改软件登录模式"_s});
     QCOMPARE(globals().CurrentUser, u"经营主管"_s);
+}
+
+// The area button once said "not yet open"; it now opens the finance window,
+// which asks for the account book at its first showing.
+void StartupTest::financeButtonOpensTheFinanceWindow()
+{
+    TestProgram program;
+    program.createAndOpenDatabase();
+    Database::close();
+    ScriptedMessages messages;
+    TFormMain form(program.appDir());
+    form.show();
+    form.FirstShow();
+    QVERIFY(form.Ready);
+    QStringList seen;
+    whenModal<TFormChose>([&seen](TFormChose* chose) {
+        seen << chose->windowTitle();
+        chose->Choose(u"2"_s);
+    });
+    whenModal<TFormFinance>([&seen](TFormFinance* finance) {
+        seen << finance->windowTitle();
+        finance->reject();
+    });
+    QTest::mouseClick(form.accountButton(), Qt::LeftButton);
+    QCOMPARE(seen, (QStringList{u"帐簿选择"_s, u"财务管理"_s}));
+    QVERIFY(form.financeForm()->TileShown);
+    QCOMPARE(readSetting(Setting::AccountType), u"2"_s);
+    QVERIFY(messages.shown.isEmpty());
 }
 
 QTEST_MAIN(StartupTest)

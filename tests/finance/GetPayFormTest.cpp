@@ -41,6 +41,7 @@ private slots:
     void printButtonShowsTheVoucher();
     void receivableLinks();
     void saveCustomer();
+    void fixedAccountHoldsForOneShowing();
 
 private:
     void openNew(const QString& kind);
@@ -388,6 +389,30 @@ void GetPayFormTest::saveCustomer()
     form->saveCustomerButton->click();
     QCOMPARE(messages->texts(), QStringList{u"客户名称保存成功"_s});
     QCOMPARE(countRows(u"Select * From Parameter Where ParameterType = 4"_s), 2);
+}
+
+void GetPayFormTest::fixedAccountHoldsForOneShowing()
+{
+    // The account window's income and expense fix the account, outside the book too.
+    form->FixedAccount = u"备用金"_s;
+    openNew(u"财务支出"_s);
+    QVERIFY(!form->accountCombo->isEnabled());
+    QCOMPARE(form->accountCombo->count(), 1);
+    QCOMPARE(form->accountCombo->currentText(), u"备用金"_s);
+    QCOMPARE(form->FixedAccount, QString());
+    QCOMPARE(form->serialEdit->text(), u"ZC26120901"_s);
+    QCOMPARE(form->reasonCombo->currentText(), u"房租"_s); // expense kinds
+    form->amountEdit->setText(u"7"_s);
+    form->confirmButton->click();
+    QCOMPARE(messages->texts(), QStringList{u"记录新增成功"_s});
+    QCOMPARE(
+        scalar(u"Select AccountName From MoneyTable, Account Where AccountIndex = MoneyAccount"_s).toString(),
+        u"备用金"_s);
+    QCOMPARE(scalar(u"Select MoneySum From MoneyTable"_s).toDouble(), -7.0);
+
+    openNew(u"财务支出"_s);
+    QVERIFY(form->accountCombo->isEnabled());
+    QCOMPARE(form->accountCombo->count(), 2);
 }
 
 QTEST_MAIN(GetPayFormTest)

@@ -15,6 +15,7 @@ class QPushButton;
 
 namespace gw {
 
+struct MoneyRecordInput;
 struct MoneyRecordResult;
 
 // "财务收入" or "财务支出" voucher: enters a new money record, edits or
@@ -77,6 +78,8 @@ protected:
 
 private:
     void fillLists();
+    void reloadCustomers();
+    MoneyRecordInput entered() const;
     void showNew();
     void showRecord();
     bool saveNew();

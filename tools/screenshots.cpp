@@ -9,6 +9,7 @@
 #include "CostForm.h"
 #include "Database.h"
 #include "DatabaseCreator.h"
+#include "GetPayForm.h"
 #include "Globals.h"
 #include "LoginForm.h"
 #include "MainForm.h"
@@ -236,5 +237,29 @@ int main(int argc, char** argv)
     grabModal(u"operating-report-printout"_s);
     billReport.ActionPrintExecute();
     billReport.hide();
+
+    gw::TFormGetPay getPay(&main);
+    for (const auto& [kind, name] : {std::pair{u"财务收入"_s, u"money-record-new-income"_s},
+                                     std::pair{u"财务支出"_s, u"money-record-new-expense"_s}}) {
+        getPay.Mode = u"新增"_s;
+        getPay.Kind = kind;
+        getPay.show();
+        QApplication::processEvents();
+        save(&getPay, name);
+        getPay.hide();
+    }
+    QSqlQuery money(gw::Database::connection());
+    money.exec(u"Select Max(MoneyIndex) From MoneyTable Where MoneyKind = '财务收入'"_s);
+    if (money.next()) {
+        getPay.Mode = u"修改"_s;
+        getPay.Kind = u"财务收入"_s;
+        getPay.RecordIndex = money.value(0).toInt();
+        getPay.show();
+        QApplication::processEvents();
+        save(&getPay, u"money-record-edit"_s);
+        grabModal(u"money-record-voucher"_s);
+        getPay.ActionPrintExecute();
+        getPay.hide();
+    }
     return 0;
 }

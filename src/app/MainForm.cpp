@@ -7,6 +7,7 @@
 #include "Contact.h"
 #include "Database.h"
 #include "FinanceForm.h"
+#include "GetPayForm.h"
 #include "Globals.h"
 #include "Login.h"
 #include "LoginForm.h"
@@ -65,7 +66,9 @@ TFormMain::TFormMain(const QString& appDir, QWidget* parent) : QWidget(parent)
     FormBillReport = new TFormBillReport(this);
     FormBillCake = new TFormBillCake(this);
     FormFinance = new TFormFinance(this);
+    FormGetPay = new TFormGetPay(this);
     connectReportWindows();
+    connectFinanceWindows();
     // The settings window is closed too: left open, it kept the program running
     // on the restored data until the operator closed it.
     connect(FormSetting, &TFormSetting::programEndRequested, this, [this] {
@@ -277,6 +280,26 @@ void TFormMain::connectReportWindows()
     FormReport->showBillReport = [this] {
         FormBillReport->exec();
         return FormBillReport->Changed;
+    };
+}
+
+// The finance window opens the money record window through hooks; the record
+// window saves and then refreshes the finance window through its own.
+void TFormMain::connectFinanceWindows()
+{
+    FormGetPay->Finance = FormFinance->hooks();
+    FormFinance->openMoneyRecord = [this](const QString& mode, const QString& kind, int recordIndex) {
+        FormGetPay->Mode = mode;
+        FormGetPay->Kind = kind;
+        FormGetPay->RecordIndex = recordIndex;
+        return FormGetPay->exec() == 1;
+    };
+    FormFinance->openAccountMoneyRecord = [this](const QString& account, const QString& kind) {
+        FormGetPay->Mode = u"新增"_s;
+        FormGetPay->Kind = kind;
+        FormGetPay->RecordIndex = 0;
+        FormGetPay->FixedAccount = account;
+        FormGetPay->exec();
     };
 }
 

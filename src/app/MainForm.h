@@ -14,6 +14,7 @@ class TFormBillCake;
 class TFormBillReport;
 class TFormBookState;
 class TFormFinance;
+class TFormGetPay;
 class TFormReport;
 class TFormRoomCake;
 class TFormRoom;
@@ -67,6 +68,7 @@ protected:
 private:
     void buildLeftPanel();
     void connectReportWindows();
+    void connectFinanceWindows();
     QToolButton* areaButton(const QString& text, const QString& icon, int top);
     void applyRights();
     bool runLogin();
@@ -93,6 +95,7 @@ private:
     TFormBillReport* FormBillReport;
     TFormBillCake* FormBillCake;
     TFormFinance* FormFinance;
+    TFormGetPay* FormGetPay;
 };
 
 } // namespace gw

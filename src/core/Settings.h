@@ -46,6 +46,8 @@ inline constexpr char16_t Portrait[] = u"纵向打印";
 inline constexpr char16_t Landscape[] = u"横向打印";
 inline constexpr char16_t SerialByDate[] = u"按日期生成编号";
 inline constexpr char16_t SerialByNumber[] = u"按数字生成编号";
+inline constexpr char16_t BatchEntryOn[] = u"开启";
+inline constexpr char16_t PrintOnEntry[] = u"开单时自动打印";
 } // namespace option
 
 } // namespace gw

@@ -1,6 +1,7 @@
 #include "Database.h"
 #include "ChoseForm.h"
 #include "FinanceForm.h"
+#include "GetPayForm.h"
 #include "Globals.h"
 #include "ModalHelper.h"
 #include "MainForm.h"
@@ -155,10 +156,16 @@ void StartupTest::financeButtonOpensTheFinanceWindow()
     });
     whenModal<TFormFinance>([&seen](TFormFinance* finance) {
         seen << finance->windowTitle();
+        // "收入" reaches the money record window the main window made.
+        whenModal<TFormGetPay>([&seen](TFormGetPay* getPay) {
+            seen << getPay->Kind + u' ' + getPay->Mode;
+            getPay->reject();
+        });
+        finance->ActionGetExecute();
         finance->reject();
     });
     QTest::mouseClick(form.accountButton(), Qt::LeftButton);
-    QCOMPARE(seen, (QStringList{u"帐簿选择"_s, u"财务管理"_s}));
+    QCOMPARE(seen, (QStringList{u"帐簿选择"_s, u"财务管理"_s, u"财务收入 新增"_s}));
     QVERIFY(form.financeForm()->TileShown);
     QCOMPARE(readSetting(Setting::AccountType), u"2"_s);
     QVERIFY(messages.shown.isEmpty());

@@ -186,8 +186,8 @@ std::optional<double> OpeningAmountFromText(const QString& text, QString* error)
 {
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value)) {
-        *error = u"“%1”不是有效的金额"_s.arg(text);
+    if (!ok || !IsCountableAmount(value)) {
+        *error = AmountNotCountableText(text);
         return std::nullopt;
     }
     return value;

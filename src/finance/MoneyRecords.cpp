@@ -119,6 +119,8 @@ MoneyRecordResult CheckMoneyRecord(const MoneyRecordInput& input)
     } catch (const AmountConversionError& conversion) {
         return stop(Status::AmountNoNumber, conversion.message());
     }
+    if (!IsCountableAmount(result.amount))
+        return stop(Status::AmountNoNumber, AmountNotCountableText(input.amountText));
     return result;
 }
 

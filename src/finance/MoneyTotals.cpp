@@ -30,6 +30,18 @@ qint64 ToMicros(double amount)
     return std::llround(amount * 1e6);
 }
 
+bool IsCountableAmount(double amount)
+{
+    // Ten thousand million yuan: a balance of some hundred thousand such
+    // amounts still fits in the integer millionths a balance is counted in.
+    return std::isfinite(amount) && std::fabs(amount) < 1e10;
+}
+
+QString AmountNotCountableText(const QString& amountText)
+{
+    return u"“%1”不是有效的金额"_s.arg(amountText);
+}
+
 double FromMicros(qint64 micros)
 {
     return double(micros) / 1e6;

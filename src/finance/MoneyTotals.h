@@ -12,6 +12,11 @@ namespace gw {
 // stored amounts such as an opening amount join that sum in millionths of a
 // yuan, which keeps whatever decimals they were stored with.
 qint64 ToMicros(double amount);
+// Whether an entered amount is small enough to be counted exactly: its
+// millionths, and the sum of many such amounts, must fit in 64 bits. Larger
+// texts are refused like texts that are no number.
+bool IsCountableAmount(double amount);
+QString AmountNotCountableText(const QString& amountText);
 double FromMicros(qint64 micros);
 constexpr qint64 FenToMicros(qint64 fen)
 {

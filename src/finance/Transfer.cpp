@@ -91,6 +91,8 @@ TransferResult RunTransfer(const TransferRequest& request, const QDate& today, b
     } catch (const AmountConversionError& conversion) {
         return stop(Status::AmountNoNumber, conversion.message());
     }
+    if (!IsCountableAmount(amount))
+        return stop(Status::AmountNoNumber, AmountNotCountableText(request.amountText));
 
     QSqlDatabase db = Database::connection();
     Transaction transaction(db);

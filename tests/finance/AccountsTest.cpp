@@ -395,6 +395,9 @@ void AccountsTest::openingAmountText_data()
     QTest::newRow("thousands separator") << u"1,000"_s << false << 0.0;
     QTest::newRow("letters") << u"abc"_s << false << 0.0;
     QTest::newRow("infinity") << u"inf"_s << false << 0.0;
+    QTest::newRow("largest counted") << u"-9999999999.99"_s << true << -9999999999.99;
+    QTest::newRow("too large") << u"10000000000"_s << false << 0.0;
+    QTest::newRow("beyond counting") << u"1e300"_s << false << 0.0;
 }
 
 void AccountsTest::openingAmountText()

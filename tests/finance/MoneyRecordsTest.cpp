@@ -100,6 +100,11 @@ void MoneyRecordsTest::amountChecks_data()
     // Numeric-looking texts that are no number stop with the conversion's text.
     QTest::newRow("point alone") << u"."_s << u"“.”不是有效的金额"_s << 0.0;
     QTest::newRow("two points") << u"1..2"_s << u"“1..2”不是有效的金额"_s << 0.0;
+    // Beyond what a balance can count exactly.
+    QTest::newRow("largest counted") << u"9999999999.99"_s << QString() << 9999999999.99;
+    QTest::newRow("too large") << u"10000000000"_s << u"“10000000000”不是有效的金额"_s << 0.0;
+    QTest::newRow("far too large") << u"99999999999999999999"_s << u"“99999999999999999999”不是有效的金额"_s
+                                   << 0.0;
 }
 
 void MoneyRecordsTest::amountChecks()

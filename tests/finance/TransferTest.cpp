@@ -156,6 +156,8 @@ void TransferTest::refusalsWriteNothing_data()
                                  << u"“.”不是有效的金额"_s;
     QTest::newRow("two points") << u"现金"_s << u"工行"_s << u"1..2"_s << Status::AmountNoNumber
                                 << u"“1..2”不是有效的金额"_s;
+    QTest::newRow("too large") << u"现金"_s << u"工行"_s << u"10000000000"_s << Status::AmountNoNumber
+                               << u"“10000000000”不是有效的金额"_s;
     QTest::newRow("unknown source") << u"招行"_s << u"工行"_s << u"1"_s << Status::SourceMissing
                                     << u"找不到调出帐户"_s;
     QTest::newRow("unknown destination")

@@ -6,6 +6,7 @@
 // spreads the money records over the 15, writing into the database it is given.
 #include "AccountBook.h"
 #include "AccountTiles.h"
+#include "ChoseForm.h"
 #include "Database.h"
 #include "DateText.h"
 #include "FinanceForm.h"
@@ -87,8 +88,9 @@ void prepareBook(const QString& path)
         sqlite3_reset(s);
     }
     sqlite3_finalize(s);
-    exec(db, "Update MoneyTable Set MoneyAccount = (Select AccountIndex From Account Where (AccountIndex > 1) "
-             "And (AccountType = 2) Order By AccountIndex Limit 1 Offset (MoneyIndex % 15))");
+    exec(db, "Create Temp Table Slot As Select AccountIndex, Row_Number() Over (Order By AccountIndex) - 1 As "
+             "Place From Account Where (AccountIndex > 1) And (AccountType = 2)");
+    exec(db, "Update MoneyTable Set MoneyAccount = (Select AccountIndex From Slot Where Place = MoneyIndex % 15)");
     exec(db, "Commit");
     exec(db, "Analyze");
     sqlite3_close(db);

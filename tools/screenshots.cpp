@@ -9,6 +9,11 @@
 #include "CostForm.h"
 #include "Database.h"
 #include "DatabaseCreator.h"
+#include "AccountForm.h"
+#include "AccountForm2.h"
+#include "ChoseForm.h"
+#include "DrawForm.h"
+#include "FinanceForm.h"
 #include "GetPayForm.h"
 #include "Globals.h"
 #include "LoginForm.h"
@@ -32,6 +37,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -261,5 +267,34 @@ int main(int argc, char** argv)
         getPay.ActionPrintExecute();
         getPay.hide();
     }
+    // The finance window asks for the book at its first showing: that chooser
+    // is grabbed, and closing it keeps the book the options file holds.
+    gw::TFormFinance finance(&main);
+    grabModal(u"finance-book-chooser"_s);
+    finance.show();
+    QApplication::processEvents();
+    const char16_t* const financePages[] = {u"finance-accounts", u"finance-journal", u"finance-receivables",
+                                            u"finance-report-list"};
+    for (int page = 0; page < finance.pages->count() && page < 4; ++page) {
+        if (page == 2)
+            continue; // the receivables page is still empty
+        finance.pages->setCurrentIndex(page);
+        QApplication::processEvents();
+        save(&finance, QString::fromUtf16(financePages[page]));
+    }
+    finance.pages->setCurrentIndex(0);
+    QApplication::processEvents();
+    grabModal(u"account-actions"_s);
+    finance.TileClicked(0);
+    grabModal(u"account-new"_s);
+    finance.FormAccount->NameText.clear();
+    finance.FormAccount->exec();
+    grabModal(u"account-edit"_s);
+    finance.FormAccount->NameText = finance.tiles[0].nameLabel->text();
+    finance.FormAccount->exec();
+    grabModal(u"transfer"_s);
+    finance.FormDraw->FixedAccount.clear();
+    finance.FormDraw->exec();
+    finance.hide();
     return 0;
 }

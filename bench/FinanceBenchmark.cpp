@@ -1,0 +1,245 @@
+// Times the finance window on a large database: RefreshFinance for a book of
+// 15 accounts with the report list open, and the journal of one day, each
+// beside the floor: the same statements run bare through sqlite3.
+// Usage: finance_benchmark LARGE_DB
+// When the cash book holds fewer than 15 accounts, the benchmark adds them and
+// spreads the money records over the 15, writing into the database it is given.
+#include "AccountBook.h"
+#include "AccountTiles.h"
+#include "ChoseForm.h"
+#include "Database.h"
+#include "DateText.h"
+#include "FinanceForm.h"
+#include "Globals.h"
+#include "LocalTimeZone.h"
+#include "MoneyJournal.h"
+#include "MoneyGrid.h"
+#include "RecordTableModel.h"
+#include "SqlText.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <sqlite3.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int runs = 9;
+constexpr int bookAccounts = 15;
+constexpr int cashType = 2;
+
+double medianMs(const std::function<void()>& operation)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        operation();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+void exec(sqlite3* db, const char* sql)
+{
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK)
+        qFatal("%s: %s", sql, message);
+}
+
+// Gives the cash book 15 accounts and spreads the records over them, once.
+void prepareBook(const QString& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "Select Count(*) From Account Where (AccountIndex > 1) And (AccountType = 2)", -1, &s,
+                       nullptr);
+    sqlite3_step(s);
+    const int count = sqlite3_column_int(s, 0);
+    sqlite3_finalize(s);
+    if (count >= bookAccounts) {
+        sqlite3_close(db);
+        return;
+    }
+    std::printf("adding %d cash accounts and spreading the money records over them...\n", bookAccounts - count);
+    std::fflush(stdout);
+    exec(db, "Begin");
+    sqlite3_prepare_v2(db, "Insert Into Account (AccountName, AccountType, AccountBase) Values (?, 2, ?)", -1, &s,
+                       nullptr);
+    for (int i = count; i < bookAccounts; ++i) {
+        const QByteArray name = u"现金%1"_s.arg(i + 1, 2, 10, u'0').toUtf8();
+        sqlite3_bind_text(s, 1, name.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_double(s, 2, 1000.0 * i);
+        sqlite3_step(s);
+        sqlite3_reset(s);
+    }
+    sqlite3_finalize(s);
+    exec(db, "Create Temp Table Slot As Select AccountIndex, Row_Number() Over (Order By AccountIndex) - 1 As "
+             "Place From Account Where (AccountIndex > 1) And (AccountType = 2)");
+    exec(db, "Update MoneyTable Set MoneyAccount = (Select AccountIndex From Slot Where Place = MoneyIndex % 15)");
+    exec(db, "Commit");
+    exec(db, "Analyze");
+    sqlite3_close(db);
+}
+
+// Runs a statement bare and reads every column of up to `limit` rows.
+double rawQuery(sqlite3* db, const gw::SqlText& sql, int limit = 1 << 30)
+{
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, sql.text.toUtf8().constData(), -1, &s, nullptr) != SQLITE_OK)
+        qFatal("%s: %s", qPrintable(sql.text), sqlite3_errmsg(db));
+    int i = 1;
+    for (const QVariant& value : sql.values) {
+        if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong)
+            sqlite3_bind_int64(s, i++, value.toLongLong());
+        else
+            sqlite3_bind_text(s, i++, value.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
+    }
+    double sink = 0;
+    for (int row = 0; row < limit && sqlite3_step(s) == SQLITE_ROW; ++row) {
+        for (int c = 0; c < sqlite3_column_count(s); ++c)
+            sink += sqlite3_column_type(s, c) == SQLITE_TEXT ? sqlite3_column_bytes(s, c)
+                                                             : sqlite3_column_double(s, c);
+    }
+    sqlite3_finalize(s);
+    return sink;
+}
+
+const QString fenOf = u"Coalesce(Sum(Cast(Round(%1 * 100) As BigInt)), 0)"_s;
+const QString joined = u" From Account, MoneyTable Where (AccountIndex = MoneyAccount)"_s;
+
+// The journal's statements: opening amounts, the book before the day and up to
+// its end, the day's income and expense, and the day's records.
+void journalFloor(sqlite3* db, const gw::SqlText& book, const QDate& day)
+{
+    const QString start = gw::toDbText(day), end = gw::toDbText(day.addDays(1));
+    rawQuery(db, gw::SqlText(u"Select AccountBase From Account Where (AccountIndex > 1)"_s) + book);
+    rawQuery(db, gw::SqlText(u"Select "_s + fenOf.arg(u"MoneySum"_s) + joined + u" And (MoneyCreateTime < ?)"_s,
+                             {start}) +
+                     book);
+    rawQuery(db, gw::SqlText(u"Select "_s + fenOf.arg(u"MoneySum"_s) + joined + u" And (MoneyCreateTime < ?)"_s,
+                             {end}) +
+                     book);
+    for (const QString& sign : {u" And (MoneySum >= 0)"_s, u" And (MoneySum < 0)"_s})
+        rawQuery(db, gw::SqlText(u"Select Count(MoneyIndex), "_s + fenOf.arg(u"MoneySum"_s) + joined +
+                                     u" And (MoneyReason <> ?) And (MoneyCreateTime >= ?) And (MoneyCreateTime < ?)"_s +
+                                     sign,
+                                 {u"帐户平调"_s, start, end}) +
+                         book);
+    rawQuery(db, gw::JournalListSql(day, book));
+}
+
+// The tiles' statements: the count, the page of 15, and two sums per account.
+void tilesFloor(sqlite3* db, const gw::SqlText& book, const QDate& day)
+{
+    const gw::SqlText where = gw::SqlText(u" From Account Where (AccountIndex > 1)"_s) + book;
+    rawQuery(db, gw::SqlText(u"Select Count(*)"_s) + where);
+    sqlite3_stmt* s = nullptr;
+    const gw::SqlText list = gw::SqlText(u"Select AccountIndex"_s) + where +
+                             gw::SqlText(u" Order By AccountIndex Limit 15 Offset 0"_s);
+    std::vector<int> accounts;
+    sqlite3_prepare_v2(db, list.text.toUtf8().constData(), -1, &s, nullptr);
+    sqlite3_bind_int(s, 1, cashType);
+    while (sqlite3_step(s) == SQLITE_ROW)
+        accounts.push_back(sqlite3_column_int(s, 0));
+    sqlite3_finalize(s);
+    const QString sum = u"Select Sum(Cast(Round(MoneySum * 100) As BigInt)) From MoneyTable Where "_s;
+    const QDate monthStart(day.year(), day.month(), 1);
+    for (int account : accounts) {
+        rawQuery(db, gw::SqlText(sum + u"(MoneyAccount = ?) And (MoneyCreateTime < ?)"_s,
+                                 {account, gw::toDbText(day.addDays(1))}));
+        rawQuery(db, gw::SqlText(sum + u"(MoneyAccount = ?) And (MoneyCreateTime >= ?) And (MoneyCreateTime < ?)"_s,
+                                 {account, gw::toDbText(monthStart), gw::toDbText(monthStart.addMonths(1))}));
+    }
+}
+
+// The report list's first screen of rows and its footer.
+void reportFloor(sqlite3* db, const gw::SqlText& book)
+{
+    rawQuery(db, gw::ReportListSql(book, {}, u"按时间排"_s), 200);
+    rawQuery(db, gw::SqlText(u"Select Count(MoneyIndex), "_s + fenOf.arg(u"MoneyIn"_s) + u", "_s +
+                             fenOf.arg(u"MoneyOut"_s) + u", "_s + fenOf.arg(u"MoneySum"_s) + joined) +
+                     book);
+}
+
+void line(const char* what, double ms, double floor, double aim)
+{
+    std::printf("%-36s %9.2f ms   floor %8.2f ms   ratio %5.1f   aim %6.0f ms\n", what, ms, floor, ms / floor,
+                aim);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    gw::pinLocalTimeZone();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: finance_benchmark LARGE_DB\n");
+        return 2;
+    }
+    const QString path = QString::fromLocal8Bit(argv[1]);
+    prepareBook(path);
+    QTemporaryDir dir;
+    QString error;
+    if (!gw::Database::open(path, &error))
+        qFatal("%s", qPrintable(error));
+    // The day of the newest money record stands for "today".
+    QSqlQuery newest(gw::Database::connection());
+    newest.exec(u"Select Max(MoneyCreateTime) From MoneyTable"_s);
+    newest.next();
+    const QDate today = gw::fromDbValue(newest.value(0)).date();
+    newest.finish();
+    gw::initProgramGlobals(dir.path(), today);
+    gw::ChooseAccountBook(QString::fromUtf16(gw::CashBook));
+
+    gw::TFormFinance form;
+    form.datePicker->setDate(today);
+    // The first showing asks for the book; closing the chooser keeps the cash book.
+    QTimer::singleShot(0, form.FormChose, &QDialog::reject);
+    form.show();
+    const int journalRows = form.journalGrid->model()->rowCount();
+    const QString reportRows = form.reportGrid->footer(0);
+    const double refresh = medianMs([&] { form.RefreshFinance(); });
+    const double journal = medianMs([&] { form.LoadJournal(); });
+    const gw::SqlText book = gw::globals().AccountBookFilter;
+    gw::Database::close();
+
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    const double refreshFloor = medianMs([&] {
+        tilesFloor(raw, book, today);
+        journalFloor(raw, book, today);
+        reportFloor(raw, book);
+    });
+    const double journalFloorMs = medianMs([&] { journalFloor(raw, book, today); });
+    const double tilesFloorMs = medianMs([&] { tilesFloor(raw, book, today); });
+    const double reportFloorMs = medianMs([&] { reportFloor(raw, book); });
+    sqlite3_close(raw);
+
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("medians of %d runs; day %s with %d records, report list of %s\n", runs,
+                qPrintable(today.toString(u"yyyy-MM-dd"_s)), journalRows, qPrintable(reportRows));
+    line("RefreshFinance, 15 tiles + report", refresh, refreshFloor, 100);
+    line("journal of one day", journal, journalFloorMs, 100);
+    std::printf("floor parts: tiles %.2f ms, journal %.2f ms, report list %.2f ms\n", tilesFloorMs,
+                journalFloorMs, reportFloorMs);
+    std::printf("peak resident memory %.1f MB\n", usage.ru_maxrss / 1024.0);
+    return 0;
+}

@@ -49,7 +49,7 @@ TFormFinance::TFormFinance(QWidget* parent) : QDialog(parent)
 {
     setObjectName(u"FormFinance"_s);
     setWindowTitle(u"财务管理"_s);
-    resize(800, 560);
+    resize(900, 560); // wide enough for the account page's bottom row with a long total
 
     buildSideBar();
     pages = new QTabWidget(this);

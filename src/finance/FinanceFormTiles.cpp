@@ -61,7 +61,7 @@ void TFormFinance::buildAccountPage()
     emptyBookPicture->hide();
 
     auto* bottom = new QWidget(accountPage);
-    bottom->setGeometry(8, 448, 700, 30);
+    bottom->setGeometry(8, 448, 760, 30);
     auto* row = new QHBoxLayout(bottom);
     row->setContentsMargins(0, 0, 0, 0);
     priorPageButton = new QPushButton(u"上一页"_s, bottom);

@@ -25,7 +25,11 @@ TFormDraw::TFormDraw(QWidget* parent) : QDialog(parent)
     setWindowTitle(u"FormDraw"_s);
     auto* banner = new QLabel(u"财务平调单"_s, this);
     QFont bannerFont = banner->font();
-    bannerFont.setPointSize(bannerFont.pointSize() + 6);
+    // The program font is set in pixels, where pointSize() is -1.
+    if (bannerFont.pixelSize() > 0)
+        bannerFont.setPixelSize(bannerFont.pixelSize() + 8);
+    else
+        bannerFont.setPointSize(bannerFont.pointSize() + 6);
     bannerFont.setBold(true);
     banner->setFont(bannerFont);
     banner->setAlignment(Qt::AlignCenter);

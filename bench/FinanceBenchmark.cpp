@@ -4,6 +4,7 @@
 // Usage: finance_benchmark LARGE_DB
 // When the cash book holds fewer than 15 accounts, the benchmark adds them and
 // spreads the money records over the 15, writing into the database it is given.
+#include "BenchSupport.h"
 #include "AccountBook.h"
 #include "AccountTiles.h"
 #include "ChoseForm.h"
@@ -25,7 +26,6 @@
 #include <QTimer>
 
 #include <sqlite3.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -33,25 +33,12 @@
 #include <vector>
 
 using namespace Qt::StringLiterals;
+using namespace gw::bench;
 
 namespace {
 
-constexpr int runs = 9;
 constexpr int bookAccounts = 15;
 constexpr int cashType = 2;
-
-double medianMs(const std::function<void()>& operation)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        operation();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 void exec(sqlite3* db, const char* sql)
 {
@@ -81,7 +68,7 @@ void prepareBook(const QString& path)
     sqlite3_prepare_v2(db, "Insert Into Account (AccountName, AccountType, AccountBase) Values (?, 2, ?)", -1, &s,
                        nullptr);
     for (int i = count; i < bookAccounts; ++i) {
-        const QByteArray name = u"现金%1"_s.arg(i + 1, 2, 10, u'0').toUtf8();
+        const QByteArray name = u"现金%1"_s.arg(i + 1, 2, 10, QChar(u'0')).toUtf8();
         sqlite3_bind_text(s, 1, name.constData(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_double(s, 2, 1000.0 * i);
         sqlite3_step(s);
@@ -94,29 +81,6 @@ void prepareBook(const QString& path)
     exec(db, "Commit");
     exec(db, "Analyze");
     sqlite3_close(db);
-}
-
-// Runs a statement bare and reads every column of up to `limit` rows.
-double rawQuery(sqlite3* db, const gw::SqlText& sql, int limit = 1 << 30)
-{
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db, sql.text.toUtf8().constData(), -1, &s, nullptr) != SQLITE_OK)
-        qFatal("%s: %s", qPrintable(sql.text), sqlite3_errmsg(db));
-    int i = 1;
-    for (const QVariant& value : sql.values) {
-        if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong)
-            sqlite3_bind_int64(s, i++, value.toLongLong());
-        else
-            sqlite3_bind_text(s, i++, value.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
-    }
-    double sink = 0;
-    for (int row = 0; row < limit && sqlite3_step(s) == SQLITE_ROW; ++row) {
-        for (int c = 0; c < sqlite3_column_count(s); ++c)
-            sink += sqlite3_column_type(s, c) == SQLITE_TEXT ? sqlite3_column_bytes(s, c)
-                                                             : sqlite3_column_double(s, c);
-    }
-    sqlite3_finalize(s);
-    return sink;
 }
 
 const QString fenOf = u"Coalesce(Sum(Cast(Round(%1 * 100) As BigInt)), 0)"_s;
@@ -176,12 +140,6 @@ void reportFloor(sqlite3* db, const gw::SqlText& book)
                      book);
 }
 
-void line(const char* what, double ms, double floor, double aim)
-{
-    std::printf("%-36s %9.2f ms   floor %8.2f ms   ratio %5.1f   aim %6.0f ms\n", what, ms, floor, ms / floor,
-                aim);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -232,14 +190,12 @@ int main(int argc, char** argv)
     const double reportFloorMs = medianMs([&] { reportFloor(raw, book); });
     sqlite3_close(raw);
 
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("medians of %d runs; day %s with %d records, report list of %s\n", runs,
+    std::printf("medians of %d runs; day %s with %d records, report list of %s\n", medianRuns,
                 qPrintable(today.toString(u"yyyy-MM-dd"_s)), journalRows, qPrintable(reportRows));
-    line("RefreshFinance, 15 tiles + report", refresh, refreshFloor, 100);
-    line("journal of one day", journal, journalFloorMs, 100);
+    printLine("RefreshFinance, 15 tiles + report", refresh, refreshFloor, 100);
+    printLine("journal of one day", journal, journalFloorMs, 100);
     std::printf("floor parts: tiles %.2f ms, journal %.2f ms, report list %.2f ms\n", tilesFloorMs,
                 journalFloorMs, reportFloorMs);
-    std::printf("peak resident memory %.1f MB\n", usage.ru_maxrss / 1024.0);
+    std::printf("peak resident memory %.1f MB\n", gw::bench::peakMemoryMb());
     return 0;
 }

@@ -1,6 +1,7 @@
 // Times the report window's bill page and the month's export on a large
 // database, beside the floor: the same SQL run bare through sqlite3.
 // Usage: report_benchmark LARGE_DB
+#include "BenchSupport.h"
 #include "DataGrid.h"
 #include "Database.h"
 #include "DateText.h"
@@ -18,7 +19,6 @@
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
@@ -27,47 +27,15 @@
 #include <vector>
 
 using namespace Qt::StringLiterals;
+using namespace gw::bench;
 
 namespace {
-
-constexpr int runs = 9;
-
-double medianMs(const std::function<void()>& operation)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        operation();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 // Opens nothing: the benchmark times the workbook, not a spreadsheet program.
 class NoOpener final : public gw::FileOpener {
 public:
     bool open(const QString&) override { return true; }
 };
-
-// Runs a statement bare and reads every column of up to `limit` rows.
-double rawQuery(sqlite3* db, const QByteArray& sql, const std::vector<QByteArray>& texts, int limit)
-{
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr);
-    int i = 1;
-    for (const QByteArray& t : texts)
-        sqlite3_bind_text(s, i++, t.constData(), -1, SQLITE_STATIC);
-    double sink = 0;
-    for (int row = 0; row < limit && sqlite3_step(s) == SQLITE_ROW; ++row) {
-        for (int c = 0; c < sqlite3_column_count(s); ++c)
-            sink += sqlite3_column_type(s, c) == SQLITE_TEXT ? sqlite3_column_bytes(s, c)
-                                                             : sqlite3_column_double(s, c);
-    }
-    sqlite3_finalize(s);
-    return sink;
-}
 
 // The export's floor: the list's rows read bare and written bare into a workbook.
 void rawWorkbook(sqlite3* db, const gw::SqlText& sql, const std::vector<QByteArray>& values, const char* path)
@@ -103,12 +71,6 @@ std::vector<QByteArray> texts(const gw::SqlText& sql)
     for (const QVariant& value : sql.values)
         values.push_back(value.toString().toUtf8());
     return values;
-}
-
-void line(const char* what, double ms, double floor, double aim)
-{
-    std::printf("%-34s %9.2f ms   floor %8.2f ms   ratio %5.1f   aim %6.0f ms\n", what, ms, floor, ms / floor,
-                aim);
 }
 
 } // namespace
@@ -156,8 +118,8 @@ int main(int argc, char** argv)
     const auto pageFloor = [raw](const gw::SqlText& filter, int limit) {
         const gw::SqlText list = gw::BillListSql(filter, u"按记录排序"_s, u"按升序排列"_s);
         const gw::SqlText totals = gw::BillTotalsSql(filter);
-        rawQuery(raw, list.text.toUtf8(), texts(list), limit);
-        rawQuery(raw, totals.text.toUtf8(), texts(totals), 1);
+        rawQuery(raw, list, limit);
+        rawQuery(raw, totals, 1);
     };
     const double monthFloor = medianMs([&] { pageFloor(month, 200); });
     const double allFloor = medianMs([&] { pageFloor({}, 200); });
@@ -169,14 +131,12 @@ int main(int argc, char** argv)
     });
     sqlite3_close(raw);
 
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("medians of %d runs; month %s with %d bills\n", runs,
+    std::printf("medians of %d runs; month %s with %d bills\n", medianRuns,
                 qPrintable(today.toString(u"yyyy-MM"_s)), monthRows);
-    line("bill page, one month", monthPage, monthFloor, 100);
-    line("bill page, all bills (first screen)", allPage, allFloor, 300);
-    line("export of the month's bills", monthExport, exportFloor, 1000);
-    line("  beside a bare workbook write", monthExport, exportWriteFloor, 1000);
-    std::printf("peak resident memory %.1f MB (aim 150 MB)\n", usage.ru_maxrss / 1024.0);
+    printLine("bill page, one month", monthPage, monthFloor, 100);
+    printLine("bill page, all bills (first screen)", allPage, allFloor, 300);
+    printLine("export of the month's bills", monthExport, exportFloor, 1000);
+    printLine("  beside a bare workbook write", monthExport, exportWriteFloor, 1000);
+    std::printf("peak resident memory %.1f MB (aim 150 MB)\n", gw::bench::peakMemoryMb());
     return 0;
 }

@@ -1,5 +1,10 @@
 #include "NameMatch.h"
 
+#include "Database.h"
+#include "Query.h"
+
+#include <QSqlQuery>
+
 using namespace Qt::StringLiterals;
 
 namespace gw {
@@ -12,6 +17,18 @@ SqlText sameName(const QString& column, const QString& name)
 SqlText exactNameFirst(const QString& column, const QString& name)
 {
     return SqlText(u"Case When "_s + column + u" = ? Then 0 Else 1 End"_s, {name});
+}
+
+std::optional<bool> nameTaken(const NameColumn& where, const QString& name, int exceptKey, QString* error)
+{
+    SqlText sql(u"Select Count(*) From "_s + where.table + u" Where "_s);
+    if (!where.scope.isEmpty())
+        sql += where.scope + SqlText(u" And "_s);
+    sql += sameName(where.nameColumn, name) + SqlText(u" And ("_s + where.keyColumn + u" <> ?)"_s, {exceptKey});
+    QSqlQuery query(Database::connection());
+    if (!runQuery(query, sql, error) || !query.next())
+        return std::nullopt;
+    return query.value(0).toInt() > 0;
 }
 
 } // namespace gw

@@ -2,6 +2,8 @@
 
 #include "SqlText.h"
 
+#include <optional>
+
 namespace gw {
 
 // Names of users, rooms, consumption items and list entries are told apart
@@ -19,5 +21,18 @@ SqlText sameName(const QString& column, const QString& name);
 // An Order By term that puts the row spelled exactly as `name` before rows
 // that differ only in case, for look-ups that take the exact match first.
 SqlText exactNameFirst(const QString& column, const QString& name);
+
+// The table and columns a name is unique in, and the rows it is unique
+// among (`scope`, a condition such as one parameter list; empty for all).
+struct NameColumn {
+    QString table;
+    QString nameColumn;
+    QString keyColumn;
+    SqlText scope;
+};
+
+// Whether a row other than the one keyed `exceptKey` has the name, ignoring
+// Latin case; empty when the database could not be asked.
+std::optional<bool> nameTaken(const NameColumn& where, const QString& name, int exceptKey, QString* error);
 
 } // namespace gw

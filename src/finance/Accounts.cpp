@@ -16,19 +16,7 @@ namespace gw {
 
 namespace {
 
-// Whether an account other than `exceptIndex` has the name, ignoring Latin case.
-std::optional<bool> nameTaken(const QString& name, int exceptIndex, QString* error)
-{
-    QSqlQuery query(Database::connection());
-    if (!runQuery(query,
-                  SqlText(u"Select Count(*) From Account Where (AccountIndex > 1) And "_s) +
-                      sameName(u"AccountName"_s, name) +
-                      SqlText(u" And (AccountIndex <> ?)"_s, {exceptIndex}),
-                  error) ||
-        !query.next())
-        return std::nullopt;
-    return query.value(0).toInt() > 0;
-}
+const NameColumn accountNames{u"Account"_s, u"AccountName"_s, u"AccountIndex"_s, SqlText(u"(AccountIndex > 1)"_s)};
 
 } // namespace
 
@@ -77,7 +65,7 @@ SaveAccountOutcome AddAccount(const AccountSettings& settings, QString* error)
         *error = transaction.error();
         return SaveAccountOutcome::Failed;
     }
-    const auto taken = nameTaken(settings.name, 0, error);
+    const auto taken = nameTaken(accountNames, settings.name, 0, error);
     if (!taken)
         return SaveAccountOutcome::Failed;
     if (*taken)
@@ -107,7 +95,7 @@ SaveAccountOutcome EditAccount(int index, const QString& readName, const Account
         return SaveAccountOutcome::Failed;
     }
     if (settings.name != readName) {
-        const auto taken = nameTaken(settings.name, index, error);
+        const auto taken = nameTaken(accountNames, settings.name, index, error);
         if (!taken)
             return SaveAccountOutcome::Failed;
         if (*taken)

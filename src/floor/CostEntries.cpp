@@ -11,6 +11,8 @@ namespace gw {
 
 namespace {
 
+const NameColumn itemNames{u"CostReason"_s, u"CostReasonName"_s, u"CostReasonIndex"_s, {}};
+
 CostRecord costFrom(const QSqlQuery& query)
 {
     CostRecord c;
@@ -51,19 +53,6 @@ bool loadItem(const SqlText& sql, std::optional<CostItem>* item, QString* error)
     if (query.next())
         *item = itemFrom(query);
     return true;
-}
-
-// Whether an item other than `exceptIndex` has the name, ignoring Latin case.
-std::optional<bool> itemNameTaken(const QString& name, int exceptIndex, QString* error)
-{
-    QSqlQuery query(Database::connection());
-    if (!runQuery(query,
-                  SqlText(u"Select Count(*) From CostReason Where "_s) + sameName(u"CostReasonName"_s, name)
-                      + SqlText(u" And (CostReasonIndex <> ?)"_s, {exceptIndex}),
-                  error)
-        || !query.next())
-        return std::nullopt;
-    return query.value(0).toInt() > 0;
 }
 
 } // namespace
@@ -178,7 +167,7 @@ bool SaveCostItemPrice(const QString& name, double price, QString* error)
 
 SaveItemOutcome AddCostItem(const QString& name, double price, QString* error)
 {
-    const auto taken = itemNameTaken(name, 0, error);
+    const auto taken = nameTaken(itemNames, name, 0, error);
     if (!taken)
         return SaveItemOutcome::Failed;
     if (*taken)
@@ -198,7 +187,7 @@ SaveItemOutcome EditCostItem(int itemIndex, const QString& name, double price, Q
     if (!stored)
         return SaveItemOutcome::NotFound;
     if (stored->name != name) {
-        const auto taken = itemNameTaken(name, itemIndex, error);
+        const auto taken = nameTaken(itemNames, name, itemIndex, error);
         if (!taken)
             return SaveItemOutcome::Failed;
         if (*taken)

@@ -13,18 +13,7 @@ namespace gw {
 
 namespace {
 
-// Whether a room other than `exceptIndex` has the name, ignoring Latin case.
-std::optional<bool> nameTaken(const QString& name, int exceptIndex, QString* error)
-{
-    QSqlQuery query(Database::connection());
-    if (!runQuery(query,
-                  SqlText(u"Select Count(*) From Room Where "_s) + sameName(u"RoomName"_s, name)
-                      + SqlText(u" And (RoomIndex <> ?)"_s, {exceptIndex}),
-                  error)
-        || !query.next())
-        return std::nullopt;
-    return query.value(0).toInt() > 0;
-}
+const NameColumn roomNames{u"Room"_s, u"RoomName"_s, u"RoomIndex"_s, {}};
 
 Columns settingColumns(const RoomSettings& settings)
 {
@@ -38,7 +27,7 @@ Columns settingColumns(const RoomSettings& settings)
 
 SaveRoomOutcome AddRoom(const RoomSettings& settings, QString* error)
 {
-    const auto taken = nameTaken(settings.name, 0, error);
+    const auto taken = nameTaken(roomNames, settings.name, 0, error);
     if (!taken)
         return SaveRoomOutcome::Failed;
     if (*taken)
@@ -60,7 +49,7 @@ SaveRoomOutcome EditRoom(int roomIndex, const RoomSettings& settings, QString* e
     if (!room)
         return SaveRoomOutcome::NotFound;
     if (room->name != settings.name) {
-        const auto taken = nameTaken(settings.name, roomIndex, error);
+        const auto taken = nameTaken(roomNames, settings.name, roomIndex, error);
         if (!taken)
             return SaveRoomOutcome::Failed;
         if (*taken)

@@ -11,6 +11,12 @@ namespace gw {
 
 namespace {
 
+// One parameter list: names are unique within their type only.
+NameColumn listNames(int type)
+{
+    return {u"Parameter"_s, u"ParameterValue"_s, u"ParameterIndex"_s, SqlText(u"(ParameterType = ?)"_s, {type})};
+}
+
 // The key of the entry (0 when there is none): the exact spelling first, else
 // one that differs only in Latin letter case.
 std::optional<int> findKey(int type, const QString& value, QString* error)
@@ -24,19 +30,6 @@ std::optional<int> findKey(int type, const QString& value, QString* error)
                   error))
         return std::nullopt;
     return query.next() ? query.value(0).toInt() : 0;
-}
-
-// Whether an entry of the list other than `exceptKey` has the name, ignoring Latin case.
-std::optional<bool> nameTaken(int type, const QString& value, int exceptKey, QString* error)
-{
-    QSqlQuery query(Database::connection());
-    if (!runQuery(query,
-                  SqlText(u"Select Count(*) From Parameter Where (ParameterType = ?) And "_s, {type})
-                      + sameName(u"ParameterValue"_s, value) + SqlText(u" And (ParameterIndex <> ?)"_s, {exceptKey}),
-                  error)
-        || !query.next())
-        return std::nullopt;
-    return query.value(0).toInt() > 0;
 }
 
 } // namespace
@@ -65,7 +58,7 @@ std::optional<bool> ParameterExists(int type, const QString& value, QString* err
 
 ParameterOutcome AddParameter(int type, const QString& value, QString* error)
 {
-    const auto taken = nameTaken(type, value, 0, error);
+    const auto taken = nameTaken(listNames(type), value, 0, error);
     if (!taken)
         return ParameterOutcome::Failed;
     if (*taken)
@@ -85,7 +78,7 @@ ParameterOutcome RenameParameter(int type, const QString& oldValue, const QStrin
     if (!key)
         return ParameterOutcome::Failed;
     // The entry itself does not count, so it may change the case of its own name.
-    const auto taken = nameTaken(type, newValue, *key, error);
+    const auto taken = nameTaken(listNames(type), newValue, *key, error);
     if (!taken)
         return ParameterOutcome::Failed;
     if (*taken)

@@ -14,6 +14,8 @@ namespace gw {
 
 namespace {
 
+const NameColumn userNames{u"Power"_s, u"PowerName"_s, u"PowerIndex"_s, {}};
+
 UserRecord userFrom(const QSqlQuery& query)
 {
     return {query.value(u"PowerIndex"_s).toInt(), query.value(u"PowerName"_s).toString(),
@@ -30,19 +32,6 @@ bool loadOne(const SqlText& sql, std::optional<UserRecord>* user, QString* error
     if (query.next())
         *user = userFrom(query);
     return true;
-}
-
-// Whether a user other than `exceptIndex` has the name, ignoring Latin case.
-std::optional<bool> nameTaken(const QString& name, int exceptIndex, QString* error)
-{
-    QSqlQuery query(Database::connection());
-    if (!runQuery(query,
-                  SqlText(u"Select Count(*) From Power Where "_s) + sameName(u"PowerName"_s, name)
-                      + SqlText(u" And (PowerIndex <> ?)"_s, {exceptIndex}),
-                  error)
-        || !query.next())
-        return std::nullopt;
-    return query.value(0).toInt() > 0;
 }
 
 } // namespace
@@ -111,7 +100,7 @@ SaveUserOutcome AddUser(const UserInput& user, QString* error)
         *error = transaction.error();
         return SaveUserOutcome::Failed;
     }
-    const auto taken = nameTaken(user.name, 0, error);
+    const auto taken = nameTaken(userNames, user.name, 0, error);
     if (!taken)
         return SaveUserOutcome::Failed;
     if (*taken)
@@ -148,7 +137,7 @@ SaveUserOutcome EditUser(int userIndex, const UserInput& user, QString* error)
     if (stored->name == supervisor && user.name != supervisor)
         return SaveUserOutcome::SupervisorRename;
     if (stored->name != user.name) {
-        const auto taken = nameTaken(user.name, userIndex, error);
+        const auto taken = nameTaken(userNames, user.name, userIndex, error);
         if (!taken)
             return SaveUserOutcome::Failed;
         if (*taken)

@@ -1,6 +1,7 @@
 #include "ComboHelpers.h"
 
 #include "Database.h"
+#include "Messages.h"
 #include "Query.h"
 
 #include <QComboBox>
@@ -20,6 +21,21 @@ void LoadComboFromQuery(QComboBox* combo, const SqlText& sql, bool withAll, cons
         return;
     while (query.next())
         combo->addItem(query.value(column).toString());
+    combo->setCurrentIndex(0);
+}
+
+void LoadComboFromList(QComboBox* combo, const std::function<bool(QStringList*, QString*)>& load, bool withAll)
+{
+    combo->clear();
+    if (withAll)
+        combo->addItem(u"所有"_s);
+    QStringList names;
+    QString error;
+    if (!load(&names, &error)) {
+        messages().information(u"LoadCombo失败"_s);
+        return;
+    }
+    combo->addItems(names);
     combo->setCurrentIndex(0);
 }
 

@@ -1,11 +1,13 @@
 #include "GetPayForm.h"
 
+#include "Accounts.h"
 #include "Amounts.h"
 #include "Clock.h"
 #include "ComboHelpers.h"
 #include "Globals.h"
 #include "Messages.h"
 #include "MoneyRecords.h"
+#include "Parameters.h"
 #include "Serials.h"
 #include "Settings.h"
 
@@ -33,10 +35,11 @@ constexpr int Tokens = 3;
 constexpr int Customers = 4;
 constexpr int Salesmen = 5;
 
-SqlText parameterList(int type)
+// One parameter list, read by the rules, into a combo.
+void loadParameterCombo(QComboBox* combo, int type)
 {
-    return SqlText(u"Select ParameterValue From Parameter Where ParameterType = ? Order By ParameterIndex"_s,
-                   {type});
+    LoadComboFromList(combo, [type](QStringList* values, QString* error) { return LoadParameters(type, values, error); },
+                      false);
 }
 
 QComboBox* pickList(QWidget* parent, const QString& name, bool editable)
@@ -168,10 +171,10 @@ void TFormGetPay::fillLists()
         FixedAccount.clear();
     } else {
         accountCombo->setEnabled(true);
-        LoadComboFromQuery(accountCombo,
-                           SqlText(u"Select AccountName From Account Where (AccountIndex > 1)"_s) +
-                               globals().AccountBookFilter + SqlText(u" Order By AccountIndex"_s),
-                           false, u"AccountName"_s);
+        LoadComboFromList(
+            accountCombo,
+            [](QStringList* names, QString* error) { return ListAccountNames(globals().AccountBookFilter, names, error); },
+            false);
     }
     const std::pair<QComboBox*, int> lists[] = {
         {reasonCombo, Kind == QString::fromUtf16(ExpenseKind) ? ExpenseKinds : IncomeKinds},
@@ -180,7 +183,7 @@ void TFormGetPay::fillLists()
         {manCombo, Salesmen}};
     for (const auto& [combo, type] : lists) {
         combo->clear();
-        LoadComboFromQuery(combo, parameterList(type), false, u"ParameterValue"_s);
+        loadParameterCombo(combo, type);
     }
     reloadCustomers();
 }
@@ -188,7 +191,7 @@ void TFormGetPay::fillLists()
 void TFormGetPay::reloadCustomers()
 {
     customerCombo->clear();
-    LoadComboFromQuery(customerCombo, parameterList(Customers), false, u"ParameterValue"_s);
+    loadParameterCombo(customerCombo, Customers);
 }
 
 MoneyRecordInput TFormGetPay::entered() const

@@ -10,7 +10,7 @@ namespace gw::Schema {
 
 // Recorded in PRAGMA user_version; raised with every change of the tables, so
 // that a later version can migrate older files.
-inline constexpr int version = 1;
+inline constexpr int version = 2;
 
 enum class ColumnType { Key, Integer, Amount, DateTime, Text, Flag };
 

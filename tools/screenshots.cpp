@@ -6,6 +6,7 @@
 #include "BillSearchForm.h"
 #include "BookForm.h"
 #include "BookStateForm.h"
+#include "CakeForm.h"
 #include "CostForm.h"
 #include "Database.h"
 #include "DatabaseCreator.h"
@@ -296,5 +297,21 @@ int main(int argc, char** argv)
     finance.FormDraw->FixedAccount.clear();
     finance.FormDraw->exec();
     finance.hide();
+
+    gw::TFormCake cake(&main);
+    cake.show();
+    QApplication::processEvents();
+    save(&cake, u"analysis-pie"_s);
+    cake.dimensionChoice->setCurrentText(u"按收支种类分析"_s);
+    cake.kindChoice->setCurrentText(u"仅统计支出"_s);
+    cake.chartTypeChoice->setCurrentIndex(1);
+    QApplication::processEvents();
+    save(&cake, u"analysis-bars"_s);
+    cake.pages->setCurrentIndex(1);
+    QApplication::processEvents();
+    save(&cake, u"analysis-grid"_s);
+    grabModal(u"analysis-printout"_s);
+    cake.ActionPrintExecute();
+    cake.hide();
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "AccountForm.h"
 #include "AccountForm2.h"
 #include "AccountSearchForm.h"
+#include "CakeForm.h"
 #include "ChoseForm.h"
 #include "Clock.h"
 #include "DrawForm.h"
@@ -85,6 +86,7 @@ TFormFinance::TFormFinance(QWidget* parent) : QDialog(parent)
     FormDraw = new TFormDraw(this);
     FormChose = new TFormChose(this);
     FormAccountSearch = new TFormAccountSearch(this);
+    FormCake = new TFormCake(this);
     FormDraw->Finance = hooks();
     FormAccount2->Finance = hooks();
     FormAccount2->AccountEditor = FormAccount;

@@ -25,6 +25,7 @@ class MoneyGrid;
 class TFormAccount;
 class TFormAccount2;
 class TFormAccountSearch;
+class TFormCake;
 class TFormChose;
 class TFormDraw;
 
@@ -78,6 +79,7 @@ public:
     void ActionEditMoneyExecute();
     void ReportDoubleClicked();
     void ActionToExcelExecute();
+    void ActionCakeExecute();
 
     // Side bar.
     QFrame* sideBar;
@@ -134,6 +136,7 @@ public:
     TFormDraw* FormDraw;
     TFormChose* FormChose;
     TFormAccountSearch* FormAccountSearch;
+    TFormCake* FormCake;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -3,6 +3,7 @@
 #include "FinanceForm.h"
 
 #include "AccountBook.h"
+#include "CakeForm.h"
 #include "Globals.h"
 #include "GridExport.h"
 #include "Messages.h"
@@ -149,7 +150,7 @@ void TFormFinance::buildReportPage()
         else if (makeReport())
             LoadReportList();
     });
-    connect(cakeButton, &QPushButton::clicked, this, [this] { notYet(u"报表分析"_s); });
+    connect(cakeButton, &QPushButton::clicked, this, &TFormFinance::ActionCakeExecute);
     connect(dailyButton, &QPushButton::clicked, this, [this] { notYet(u"财务日结"_s); });
     connect(printButton, &QPushButton::clicked, this, [this] { notYet(u"打印报表"_s); });
     pages->addTab(page, u"报表中心"_s);
@@ -251,6 +252,13 @@ void TFormFinance::ActionEditMoneyExecute()
 void TFormFinance::ReportDoubleClicked()
 {
     editMoneyRecord(reportGrid, u"请先选中需要修改的记录"_s, true);
+}
+
+void TFormFinance::ActionCakeExecute()
+{
+    // The analysis groups the records of the custom report the list shows.
+    FormCake->ReportFilter = ReportFilter;
+    FormCake->exec();
 }
 
 void TFormFinance::ActionToExcelExecute()

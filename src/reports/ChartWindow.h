@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChartPoints.h"
+#include "PointChart.h"
 
 #include <QDialog>
 
@@ -8,11 +9,6 @@ class QComboBox;
 class QGroupBox;
 class QVBoxLayout;
 class QPushButton;
-
-QT_BEGIN_NAMESPACE
-class QChart;
-class QChartView;
-QT_END_NAMESPACE
 
 namespace gw {
 
@@ -28,10 +24,10 @@ public:
     // operator chooses when that folder cannot be written, then opens it.
     void ActionToBmpExecute();
     // The points now drawn, largest first.
-    const QList<ChartPoint>& points() const { return drawnPoints; }
+    const QList<ChartPoint>& points() const { return chartView->points(); }
     bool drawnAsBars() const;
 
-    QChartView* chartView;
+    PointChart* chartView;
     QComboBox* displayChoice; // "饼型图" / "条型图"
     QPushButton* saveButton;
     QPushButton* closeButton;
@@ -45,12 +41,7 @@ protected:
     void Redraw();
 
 private:
-    void draw(const QList<ChartPoint>& points);
-    void drawPie(const QList<ChartPoint>& points);
-    void drawBars(const QList<ChartPoint>& points);
-
     QString picture;
-    QList<ChartPoint> drawnPoints;
     QVBoxLayout* choiceRow;
 };
 

@@ -137,7 +137,10 @@ void ChartFormsTest::roomChartAsPieAndBars()
     QCOMPARE(bars->count(), 3);
     QCOMPARE(bars->barSets()[0]->at(0), 2.0);
     QCOMPARE(legendOf(form), (QStringList{u"空闲 50.0%"_s, u"占用 25.0%"_s, u"超时 25.0%"_s}));
-    QVERIFY(bars->isLabelsVisible());
+    // Each bar carries its mark, the count over it.
+    const QStringList shown = textsOf(form);
+    QCOMPARE(shown.count(u"2"_s), 1);
+    QCOMPARE(shown.count(u"1"_s), 2);
     QVERIFY(messages->texts().isEmpty());
 }
 

@@ -45,6 +45,7 @@ private slots:
     void pieChartsByMagnitudeAndGridListsEveryGroup();
     void barsDrawTheSameGroupsBySizeWithSignedMarks();
     void noRecordsLeaveChartAndGridEmpty();
+    void twentyFiveCustomersChartTwentyListTwentyFive();
     void choicesRedrawFromTheDatabase();
     void failingFilterLeavesBothEmpty();
     void savesCakeBmpBesideTheProcessAndOpensIt();
@@ -222,6 +223,28 @@ void CakeFormTest::noRecordsLeaveChartAndGridEmpty()
     QCOMPARE(form->grid->model()->rowCount(), 0);
     QCOMPARE(footers(), (QStringList{u"共 0 条记录"_s, u"0.00"_s, u"0.00"_s, u"0.00"_s}));
     QVERIFY(messages->texts().isEmpty());
+}
+
+void CakeFormTest::twentyFiveCustomersChartTwentyListTwentyFive()
+{
+    // Customer k paid k yuan, or was paid k yuan when k is even.
+    for (int k = 1; k <= 25; ++k)
+        money(bank, k % 2 ? k : -k, u"客户%1"_s.arg(k));
+    form->dimensionChoice->setCurrentText(u"按客户分析"_s);
+    form->show();
+    for (int type : {0, 1}) {
+        form->chartTypeChoice->setCurrentIndex(type);
+        const QList<ChartPoint> points = form->chart->points();
+        QCOMPARE(points.size(), 20);
+        QCOMPARE(points.first(), (ChartPoint{u"客户25"_s, 25}));
+        QCOMPARE(points[1], (ChartPoint{u"客户24"_s, -24}));
+        QCOMPARE(points.last(), (ChartPoint{u"客户6"_s, -6}));
+    }
+    auto* bars = qobject_cast<QStackedBarSeries*>(form->chart->chart()->series().value(0));
+    QVERIFY(bars);
+    QCOMPARE(bars->count(), 20);
+    QCOMPARE(form->grid->model()->rowCount(), 25);
+    QCOMPARE(form->grid->footer(0), u"共 25 条记录"_s);
 }
 
 void CakeFormTest::choicesRedrawFromTheDatabase()

@@ -24,9 +24,12 @@ namespace gw {
 class MoneyGrid;
 class TFormAccount;
 class TFormAccount2;
+class TFormAccountChose;
 class TFormAccountSearch;
 class TFormChose;
 class TFormDraw;
+class TFormMakeReport;
+class TFormProgress;
 
 // "财务管理": the hub of the finance area. It keeps the finance date and the
 // account book, shows the account tiles, the day's journal and the report
@@ -78,6 +81,11 @@ public:
     void ActionEditMoneyExecute();
     void ReportDoubleClicked();
     void ActionToExcelExecute();
+    // The printouts of the account, journal and report pages.
+    void ActionMoneyMonthExecute();
+    void ActionPrintMoneyExecute();
+    void ActionResearchReportExecute();
+    void ActionPrintReportExecute();
 
     // Side bar.
     QFrame* sideBar;
@@ -134,6 +142,9 @@ public:
     TFormDraw* FormDraw;
     TFormChose* FormChose;
     TFormAccountSearch* FormAccountSearch;
+    TFormMakeReport* FormMakeReport;
+    TFormAccountChose* FormAccountChose;
+    TFormProgress* FormProgress;
 
 protected:
     void showEvent(QShowEvent* event) override;

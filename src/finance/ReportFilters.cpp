@@ -23,9 +23,14 @@ SqlText inList(const QString& column, const ListChoice& list)
     QStringList marks;
     QVariantList values;
     for (const QString& item : list.selected) {
+        // "所有" selected beside other items names no account or kind.
+        if (item == QString::fromUtf16(AllChoice))
+            continue;
         marks.append(u"?"_s);
         values.append(item);
     }
+    if (values.isEmpty())
+        return {};
     return SqlText(u" And "_s + column + u" In ("_s + marks.join(u',') + u")"_s, values);
 }
 

@@ -15,8 +15,8 @@ namespace gw {
 inline constexpr char16_t AllChoice[] = u"所有";
 
 // A multi-select list: its current item and the items selected, in list order.
-// It restricts only when the current item is not "所有" and something is
-// selected.
+// It restricts only when the current item is not "所有" and something other
+// than "所有" is selected.
 struct ListChoice {
     QString current;
     QStringList selected;

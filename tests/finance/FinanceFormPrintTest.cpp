@@ -169,7 +169,7 @@ void FinanceFormPrintTest::journalPrintoutCarriesTheLabels()
     QVERIFY(html.contains(u"本日支出：共 1 笔～30 元"_s));
     QVERIFY(html.contains(u"合计：2 条记录"_s));
     // Only the landscape page has room for the remark column.
-    QCOMPARE(html.contains(u"<th>备注</th>"_s), landscape);
+    QCOMPARE(html.contains(u">备注</th>"_s), landscape);
     QCOMPARE(scalar(u"Select PrintValue1 From PrintTable Where PrintIndex = 1"_s).toString(),
              u"上日结余：1005 元"_s);
 }

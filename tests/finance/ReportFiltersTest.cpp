@@ -188,6 +188,10 @@ void ReportFiltersTest::listTerms_data()
                                  << QVariantList{u"A"_s};
     // "所有" as the current item overrides whatever else is selected.
     QTest::newRow("所有 current") << u"所有"_s << QStringList{u"A"_s, u"B"_s} << QString() << QVariantList{};
+    QTest::newRow("所有 selected beside A")
+        << u"A"_s << QStringList{u"所有"_s, u"A"_s} << u" And AccountName In (?)"_s << QVariantList{u"A"_s};
+    QTest::newRow("所有 alone selected, not current")
+        << u"A"_s << QStringList{u"所有"_s} << QString() << QVariantList{};
     QTest::newRow("nothing selected") << u"A"_s << QStringList{} << QString() << QVariantList{};
 }
 

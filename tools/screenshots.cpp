@@ -12,12 +12,14 @@
 #include "DatabaseCreator.h"
 #include "AccountForm.h"
 #include "AccountForm2.h"
+#include "AccountChoseForm.h"
 #include "ChoseForm.h"
 #include "DrawForm.h"
 #include "FinanceForm.h"
 #include "GetPayForm.h"
 #include "Globals.h"
 #include "LoginForm.h"
+#include "MakeReportForm.h"
 #include "MainForm.h"
 #include "ParameterPage.h"
 #include "PowerForm.h"
@@ -296,6 +298,24 @@ int main(int argc, char** argv)
     grabModal(u"transfer"_s);
     finance.FormDraw->FixedAccount.clear();
     finance.FormDraw->exec();
+
+    // The custom report, then the four finance printouts in their previews.
+    grabModal(u"custom-report"_s);
+    finance.FormMakeReport->exec();
+    QTimer::singleShot(300, [] {
+        if (auto* chose = qobject_cast<gw::TFormAccountChose*>(QApplication::activeModalWidget())) {
+            save(chose, u"month-summary-range"_s);
+            grabModal(u"month-summary-printout"_s);
+            chose->accept();
+        }
+    });
+    finance.ActionMoneyMonthExecute();
+    grabModal(u"journal-printout"_s);
+    finance.ActionPrintMoneyExecute();
+    grabModal(u"daily-summary-printout"_s);
+    finance.ActionResearchReportExecute();
+    grabModal(u"report-list-printout"_s);
+    finance.ActionPrintReportExecute();
     finance.hide();
 
     gw::TFormCake cake(&main);

@@ -1,6 +1,7 @@
 #include "FinanceForm.h"
 
 #include "AccountBook.h"
+#include "AccountChoseForm.h"
 #include "AccountForm.h"
 #include "AccountForm2.h"
 #include "AccountSearchForm.h"
@@ -9,8 +10,10 @@
 #include "Clock.h"
 #include "DrawForm.h"
 #include "Globals.h"
+#include "MakeReportForm.h"
 #include "Messages.h"
 #include "MoneyGrid.h"
+#include "ProgressForm.h"
 #include "Settings.h"
 
 #include <QComboBox>
@@ -87,6 +90,15 @@ TFormFinance::TFormFinance(QWidget* parent) : QDialog(parent)
     FormChose = new TFormChose(this);
     FormAccountSearch = new TFormAccountSearch(this);
     FormCake = new TFormCake(this);
+    FormMakeReport = new TFormMakeReport(this);
+    FormAccountChose = new TFormAccountChose(this);
+    FormProgress = new TFormProgress(this);
+    makeReport = [this] {
+        if (FormMakeReport->exec() != QDialog::Accepted)
+            return false;
+        ReportFilter = FormMakeReport->ReportFilter;
+        return true;
+    };
     FormDraw->Finance = hooks();
     FormAccount2->Finance = hooks();
     FormAccount2->AccountEditor = FormAccount;

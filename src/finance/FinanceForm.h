@@ -24,10 +24,13 @@ namespace gw {
 class MoneyGrid;
 class TFormAccount;
 class TFormAccount2;
+class TFormAccountChose;
 class TFormAccountSearch;
 class TFormCake;
 class TFormChose;
 class TFormDraw;
+class TFormMakeReport;
+class TFormProgress;
 
 // "财务管理": the hub of the finance area. It keeps the finance date and the
 // account book, shows the account tiles, the day's journal and the report
@@ -80,6 +83,11 @@ public:
     void ReportDoubleClicked();
     void ActionToExcelExecute();
     void ActionCakeExecute();
+    // The printouts of the account, journal and report pages.
+    void ActionMoneyMonthExecute();
+    void ActionPrintMoneyExecute();
+    void ActionResearchReportExecute();
+    void ActionPrintReportExecute();
 
     // Side bar.
     QFrame* sideBar;
@@ -137,6 +145,9 @@ public:
     TFormChose* FormChose;
     TFormAccountSearch* FormAccountSearch;
     TFormCake* FormCake;
+    TFormMakeReport* FormMakeReport;
+    TFormAccountChose* FormAccountChose;
+    TFormProgress* FormProgress;
 
 protected:
     void showEvent(QShowEvent* event) override;

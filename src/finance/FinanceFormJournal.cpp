@@ -6,6 +6,7 @@
 #include "CakeForm.h"
 #include "Globals.h"
 #include "GridExport.h"
+#include "MakeReportForm.h"
 #include "Messages.h"
 #include "MoneyGrid.h"
 #include "MoneyJournal.h"
@@ -112,7 +113,7 @@ void TFormFinance::buildJournalPage()
 
     connect(editMoneyButton, &QPushButton::clicked, this, &TFormFinance::ActionEditMoneyExecute);
     connect(journalGrid, &DataGrid::rowDoubleClicked, this, &TFormFinance::ActionEditMoneyExecute);
-    connect(printMoneyButton, &QPushButton::clicked, this, [this] { notYet(u"打印记录"_s); });
+    connect(printMoneyButton, &QPushButton::clicked, this, &TFormFinance::ActionPrintMoneyExecute);
     pages->addTab(page, u"日记帐簿"_s);
 }
 
@@ -151,8 +152,8 @@ void TFormFinance::buildReportPage()
             LoadReportList();
     });
     connect(cakeButton, &QPushButton::clicked, this, &TFormFinance::ActionCakeExecute);
-    connect(dailyButton, &QPushButton::clicked, this, [this] { notYet(u"财务日结"_s); });
-    connect(printButton, &QPushButton::clicked, this, [this] { notYet(u"打印报表"_s); });
+    connect(dailyButton, &QPushButton::clicked, this, &TFormFinance::ActionResearchReportExecute);
+    connect(printButton, &QPushButton::clicked, this, &TFormFinance::ActionPrintReportExecute);
     pages->addTab(page, u"报表中心"_s);
 }
 
@@ -218,7 +219,13 @@ void TFormFinance::LoadReportList()
 
 void TFormFinance::ShowMonthRecords(const QString& accountName)
 {
-    ReportFilter = AccountMonthRecords(accountName, financeDate()).reportFilter;
+    // The custom report takes the account's month, so the daily summary and
+    // the charts work on what the list shows.
+    const AccountMonthFilters month = AccountMonthRecords(accountName, financeDate());
+    FormMakeReport->ReportFilter = month.reportFilter;
+    FormMakeReport->AccountFilter = month.accountFilter;
+    FormMakeReport->StartDate = month.startDate;
+    ReportFilter = month.reportFilter;
     LoadReportList();
     pages->setCurrentIndex(3);
 }

@@ -97,7 +97,7 @@ void TFormFinance::buildAccountPage()
     connect(nextPageButton, &QPushButton::clicked, this, &TFormFinance::NextAccountExecute);
     connect(newAccountButton, &QPushButton::clicked, this, &TFormFinance::NewAccountExecute);
     connect(accountSearchButton, &QPushButton::clicked, this, &TFormFinance::ActionAccountSearchExecute);
-    connect(monthCloseButton, &QPushButton::clicked, this, [this] { notYet(u"帐户月结"_s); });
+    connect(monthCloseButton, &QPushButton::clicked, this, &TFormFinance::ActionMoneyMonthExecute);
     connect(sortCombo, &QComboBox::currentIndexChanged, this,
             [this](int choice) { SortChanged(Setting::AccountSortMode, choice); });
     connect(directionCombo, &QComboBox::currentIndexChanged, this,

@@ -27,6 +27,9 @@ class TFormAccount2;
 class TFormAccountSearch;
 class TFormChose;
 class TFormDraw;
+class TFormGetPay2;
+class TFormGetPay3;
+class GetPayListHalf;
 
 // "财务管理": the hub of the finance area. It keeps the finance date and the
 // account book, shows the account tiles, the day's journal and the report
@@ -62,6 +65,8 @@ public:
     void LoadJournal();
     void LoadReportList();
     void ShowMonthRecords(const QString& accountName);
+    // 0 reloads the receivables, 1 the payables, 2 both.
+    void LoadGetPayLists(int which);
 
     void ActionGetExecute();
     void ActionPayExecute();
@@ -129,6 +134,12 @@ public:
     QPushButton* toExcelButton;
     MoneyGrid* reportGrid;
 
+    // The receivable page: receivables above, payables below.
+    GetPayListHalf* receivableHalf;
+    GetPayListHalf* payableHalf;
+    TFormGetPay2* FormGetPay2;
+    TFormGetPay3* FormGetPay3;
+
     TFormAccount* FormAccount;
     TFormAccount2* FormAccount2;
     TFormDraw* FormDraw;
@@ -145,6 +156,7 @@ private:
     void buildTiles();
     void buildJournalPage();
     void buildReportPage();
+    void buildGetPayPage();
     void fillTile(Tile& tile, const AccountTile& account);
     void openNewMoneyRecord(const QString& kind);
     void editMoneyRecord(MoneyGrid* grid, const QString& noSelection, bool reloadReport);

@@ -117,11 +117,14 @@ void GetPayListHalf::Load()
     const GetPayTotals totals = SumGetPayRows(rows);
     grid->setColumnsAndRows(GetPayListColumns(Kind, shown), rows);
     const bool records = shown == GetPayDisplay::Records;
-    const int first = records ? 1 : 0; // the count stands under the customer column
+    const int first = records ? 1 : 0;
     const int sums = records ? 2 : 1;
+    // By record the count stands under the customers, by customer it counts
+    // them; by date there is no count.
+    if (shown != GetPayDisplay::Days)
+        grid->setFooter(first, QString::number(totals.count) + u" 条记录"_s);
     if (shown != GetPayDisplay::Customers)
         grid->setFooter(0, u"合计"_s);
-    grid->setFooter(first, QString::number(totals.count) + u" 条记录"_s);
     grid->setFooter(sums, fenText(totals.sumFen));
     grid->setFooter(sums + 1, fenText(totals.paidFen), Qt::blue);
     grid->setFooter(sums + 2, fenText(totals.owedFen), Qt::red);

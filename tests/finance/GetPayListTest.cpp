@@ -1,6 +1,8 @@
 #include "GetPayListHalf.h"
 #include "Accounts.h"
+#include "ChoseForm.h"
 #include "DataGrid.h"
+#include "FinanceForm.h"
 #include "Database.h"
 #include "GetPayForm2.h"
 #include "GetPayForm3.h"
@@ -18,6 +20,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -49,6 +52,7 @@ private slots:
     void printoutsMatchTheirGoldenText_data();
     void printoutsMatchTheirGoldenText();
     void exportWritesTheShownColumns();
+    void financeWindowShowsBothHalvesAndReloadsThem();
 
 private:
     int addGetPay(const QString& kind, const QString& user, const QDate& day, const QString& amount,
@@ -373,6 +377,28 @@ void GetPayListTest::exportWritesTheShownColumns()
     QCOMPARE(sheet.cells.value(u"A4"_s).text, u"张三"_s);
     QCOMPARE(sheet.cells.value(u"B5"_s).type, u"n"_s);
     QCOMPARE(sheet.cells.value(u"B5"_s).text, u"60"_s);
+}
+
+void GetPayListTest::financeWindowShowsBothHalvesAndReloadsThem()
+{
+    addGetPay(u"应收"_s, u"张三"_s, financeDate, u"500"_s);
+    addGetPay(u"应付"_s, u"李四"_s, financeDate, u"70"_s);
+    TFormFinance finance;
+    whenModal<TFormChose>([](TFormChose* chose) { chose->Choose(u"1"_s); });
+    finance.show();
+    QCOMPARE(finance.pages->tabText(2), u"应收应付"_s);
+    QCOMPARE(finance.findChild<DataGrid*>(u"DBGridEh3"_s), finance.receivableHalf->grid);
+    QCOMPARE(finance.findChild<DataGrid*>(u"DBGridEh4"_s), finance.payableHalf->grid);
+    QCOMPARE(finance.findChild<QPushButton*>(u"SpeedButton10"_s), finance.payableHalf->deleteButton);
+    QVERIFY(finance.receivableHalf->displayButtons[0]->isChecked());
+    QCOMPARE(finance.receivableHalf->grid->model()->rowCount(), 1);
+    QCOMPARE(finance.payableHalf->grid->model()->rowCount(), 1);
+    // A save in any entry window reloads both lists with the other pages.
+    addGetPay(u"应付"_s, u"王五"_s, financeDate, u"30"_s);
+    finance.FormGetPay2->Finance.refreshFinance();
+    QCOMPARE(finance.payableHalf->grid->model()->rowCount(), 2);
+    QCOMPARE(finance.FormGetPay2->Finance.financeDate(), finance.financeDate());
+    finance.hide();
 }
 
 QTEST_MAIN(GetPayListTest)

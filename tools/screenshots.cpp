@@ -19,16 +19,16 @@
 #include "GetPayForm3.h"
 #include "GetPayForm4.h"
 #include "GetPayListHalf.h"
-#include "MoneyRecords.h"
-#include "Receivables.h"
 #include "Globals.h"
 #include "LoginForm.h"
 #include "MainForm.h"
+#include "MoneyRecords.h"
 #include "ParameterPage.h"
 #include "PowerForm.h"
 #include "ReportForm.h"
 #include "ProgramFont.h"
 #include "Query.h"
+#include "Receivables.h"
 #include "RoomCakeForm.h"
 #include "RoomForm.h"
 #include "RoomForm2.h"
@@ -101,9 +101,12 @@ int addDemoReceivables()
         const char16_t* remark;
     };
     const Demo demos[] = {
-        {u"应收", u"张先生", 6, u"1200", u"500", u"年卡分期"}, {u"应收", u"李女士", 3, u"360", u"", u"团体课"},
-        {u"应收", u"张先生", 3, u"80", u"80", u"租鞋"},        {u"应收", u"冰上俱乐部", 1, u"2500", u"1000", u"包场"},
-        {u"应付", u"冰刀供应商", 5, u"4200", u"2000", u"冰刀采购"}, {u"应付", u"制冰设备公司", 2, u"900", u"", u"维护费"},
+        {u"应收", u"张先生", 6, u"1200", u"500", u"年卡分期"},
+        {u"应收", u"李女士", 3, u"360", u"", u"团体课"},
+        {u"应收", u"张先生", 3, u"80", u"80", u"租鞋"},
+        {u"应收", u"冰上俱乐部", 1, u"2500", u"1000", u"包场"},
+        {u"应付", u"冰刀供应商", 5, u"4200", u"2000", u"冰刀采购"},
+        {u"应付", u"制冰设备公司", 2, u"900", u"", u"维护费"},
     };
     int first = 0;
     for (const Demo& demo : demos) {

@@ -22,18 +22,18 @@ void TFormFinance::buildGetPayPage()
     FormGetPay3 = new TFormGetPay3(this);
     FormGetPay2->Finance = hooks();
     FormGetPay3->Finance = hooks();
-    receivableHalf = new GetPayListHalf(
-        QString::fromUtf16(ReceivableKind),
-        {u"Image9"_s, u"ActionFindGet"_s, u"ActionPrintGet"_s, u"SpeedButton5"_s, u"SpeedButton6"_s,
-         u"SpeedButton7"_s, u"ActionGetToExcel"_s, u"RadioButton1"_s, u"RadioButton2"_s, u"RadioButton3"_s,
-         u"DBGridEh3"_s},
-        page);
-    payableHalf = new GetPayListHalf(
-        QString::fromUtf16(PayableKind),
-        {u"Image10"_s, u"ActionFindPay"_s, u"ActionPrintPay"_s, u"SpeedButton8"_s, u"SpeedButton9"_s,
-         u"SpeedButton10"_s, u"ActionPayToExcel"_s, u"RadioButton4"_s, u"RadioButton5"_s, u"RadioButton6"_s,
-         u"DBGridEh4"_s},
-        page);
+    receivableHalf =
+        new GetPayListHalf(QString::fromUtf16(ReceivableKind),
+                           {u"Image9"_s, u"ActionFindGet"_s, u"ActionPrintGet"_s, u"SpeedButton5"_s,
+                            u"SpeedButton6"_s, u"SpeedButton7"_s, u"ActionGetToExcel"_s, u"RadioButton1"_s,
+                            u"RadioButton2"_s, u"RadioButton3"_s, u"DBGridEh3"_s},
+                           page);
+    payableHalf =
+        new GetPayListHalf(QString::fromUtf16(PayableKind),
+                           {u"Image10"_s, u"ActionFindPay"_s, u"ActionPrintPay"_s, u"SpeedButton8"_s,
+                            u"SpeedButton9"_s, u"SpeedButton10"_s, u"ActionPayToExcel"_s, u"RadioButton4"_s,
+                            u"RadioButton5"_s, u"RadioButton6"_s, u"DBGridEh4"_s},
+                           page);
     for (GetPayListHalf* half : {receivableHalf, payableHalf}) {
         half->Finance = hooks();
         half->FormGetPay2 = FormGetPay2;

@@ -35,7 +35,8 @@ void loadParameterCombo(QComboBox* combo, int type)
 {
     combo->clear();
     LoadComboFromList(
-        combo, [type](QStringList* values, QString* error) { return LoadParameters(type, values, error); }, false);
+        combo, [type](QStringList* values, QString* error) { return LoadParameters(type, values, error); },
+        false);
 }
 
 QComboBox* list(QWidget* parent, const QString& name, bool editable)
@@ -91,7 +92,8 @@ TFormGetPay2::TFormGetPay2(QWidget* parent) : QDialog(parent)
     paidLabel = named({}, u"Label12"_s, statistics);
     owedLabel = named({}, u"Label13"_s, statistics);
     auto* figures = new QGridLayout(statistics);
-    const std::pair<QLabel*, QLabel*> rows[] = {{dueCaption, dueLabel}, {paidCaption, paidLabel}, {owedCaption, owedLabel}};
+    const std::pair<QLabel*, QLabel*> rows[] = {
+        {dueCaption, dueLabel}, {paidCaption, paidLabel}, {owedCaption, owedLabel}};
     for (int row = 0; row < 3; ++row) {
         figures->addWidget(rows[row].first, row, 0);
         figures->addWidget(rows[row].second, row, 1);
@@ -200,7 +202,8 @@ void TFormGetPay2::showRecord()
     if (!record) {
         messages().information(u"找不到要修改的记录"_s);
         // Queued: exec() has not entered its loop yet while the window is being shown.
-        QMetaObject::invokeMethod(this, [this] { done(2); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { done(2); }, Qt::QueuedConnection);
         return;
     }
     datePicker->setDate(record->time.date());
@@ -233,7 +236,7 @@ void TFormGetPay2::ShowLinkedMoney()
 GetPayInput TFormGetPay2::entered() const
 {
     const QString reason = reasonCombo->currentIndex() >= 0 ? reasonCombo->currentText() : QString();
-    return {datePicker->date(),  customerCombo->currentText(), amountEdit->text(), reason,
+    return {datePicker->date(), customerCombo->currentText(), amountEdit->text(), reason,
             remarkEdit->text(), manCombo->currentText()};
 }
 

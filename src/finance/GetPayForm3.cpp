@@ -50,7 +50,8 @@ void fillEmpty(QComboBox* combo, int type)
 {
     combo->clear();
     LoadComboFromList(
-        combo, [type](QStringList* values, QString* error) { return LoadParameters(type, values, error); }, false);
+        combo, [type](QStringList* values, QString* error) { return LoadParameters(type, values, error); },
+        false);
     combo->setCurrentIndex(-1);
     combo->setEditText({});
 }
@@ -117,8 +118,12 @@ void TFormGetPay3::showEvent(QShowEvent* event)
 
 GetPayFilterInput TFormGetPay3::entered() const
 {
-    return {customerCombo->currentText(), dateRangeCheck->isChecked(), firstDayPicker->date(),
-            lastDayPicker->date(),        reasonCombo->currentText(),  manCombo->currentText(),
+    return {customerCombo->currentText(),
+            dateRangeCheck->isChecked(),
+            firstDayPicker->date(),
+            lastDayPicker->date(),
+            reasonCombo->currentText(),
+            manCombo->currentText(),
             remarkEdit->text()};
 }
 

@@ -45,7 +45,8 @@ GetPayListHalf::GetPayListHalf(const QString& kind, const QStringList& names, QW
     titlePicture->setText(payable ? u"应付记录"_s : u"应收记录"_s);
     titlePicture->setStyleSheet(payable ? u"font-weight: bold; color: #be4632;"_s
                                         : u"font-weight: bold; color: #278c50;"_s);
-    QPushButton** buttons[] = {&findButton, &printButton, &newButton, &editButton, &deleteButton, &toExcelButton};
+    QPushButton** buttons[] = {&findButton, &printButton,  &newButton,
+                               &editButton, &deleteButton, &toExcelButton};
     const QString captions[] = {u"查找记录"_s, u"打印记录"_s, u"新增记录"_s,
                                 u"修改记录"_s, u"删除记录"_s, u"导出"_s};
     auto* top = new QHBoxLayout;
@@ -210,9 +211,9 @@ void GetPayListHalf::ActionDeleteExecute()
     }
     bool withMoney = false;
     if (*linked)
-        withMoney = messages().question(u"删除选择"_s, isPayable(Kind)
-                                                          ? u"该应付记录有对应的财务付款记录，是否一并删除？"_s
-                                                          : u"该应收记录有对应的财务收款记录，是否一并删除？"_s);
+        withMoney = messages().question(
+            u"删除选择"_s, isPayable(Kind) ? u"该应付记录有对应的财务付款记录，是否一并删除？"_s
+                                           : u"该应收记录有对应的财务收款记录，是否一并删除？"_s);
     bool moneyDeleted = false;
     switch (DeleteGetPay(index, Kind, withMoney, &moneyDeleted, &error)) {
     case DeleteGetPayOutcome::Deleted:

@@ -88,12 +88,9 @@ GetPayResult SaveGetPay(int index, const QString& kind, const GetPayInput& input
     Transaction transaction(db);
     if (!transaction.isActive())
         return stop(Status::Failed, transaction.error());
-    const Columns entered{{u"GetPayTime"_s, toDbText(input.day)},
-                          {u"GetPayUser"_s, input.user},
-                          {u"GetPaySum"_s, result.amount},
-                          {u"GetPayReason"_s, input.reason},
-                          {u"GetPayRemark"_s, input.remark},
-                          {u"GetPayMan"_s, input.man}};
+    const Columns entered{{u"GetPayTime"_s, toDbText(input.day)}, {u"GetPayUser"_s, input.user},
+                          {u"GetPaySum"_s, result.amount},        {u"GetPayReason"_s, input.reason},
+                          {u"GetPayRemark"_s, input.remark},      {u"GetPayMan"_s, input.man}};
     QString error;
     if (index == UnsavedGetPay) {
         Columns columns = entered;
@@ -161,7 +158,8 @@ std::optional<bool> HasLinkedMoney(int index, QString* error)
 {
     QSqlQuery query(Database::connection());
     query.setForwardOnly(true);
-    if (!runQuery(query, SqlText(u"Select Count(*) From MoneyTable Where MoneyGetPay = ?"_s, {index}), error) ||
+    if (!runQuery(query, SqlText(u"Select Count(*) From MoneyTable Where MoneyGetPay = ?"_s, {index}),
+                  error) ||
         !query.next())
         return std::nullopt;
     return query.value(0).toInt() > 0;
@@ -179,10 +177,12 @@ DeleteGetPayOutcome DeleteGetPay(int index, const QString& kind, bool withMoney,
     }
     QSqlQuery query(db);
     // Only the row the list showed: of its kind, and never the reserved row.
-    if (!runQuery(query,
-                  SqlText(u"Delete From GetPay Where (GetPayIndex = ?) And (GetPayKind = ?) And (GetPayIndex > 1)"_s,
-                          {index, kind}),
-                  error))
+    if (!runQuery(
+            query,
+            SqlText(
+                u"Delete From GetPay Where (GetPayIndex = ?) And (GetPayKind = ?) And (GetPayIndex > 1)"_s,
+                {index, kind}),
+            error))
         return DeleteGetPayOutcome::Failed;
     if (query.numRowsAffected() != 1)
         return DeleteGetPayOutcome::NotFound;
@@ -307,11 +307,7 @@ QList<GridColumn> GetPayListColumns(const QString& kind, GetPayDisplay display)
     const QString userTitle = payable ? u"应付客户"_s : u"应收客户"_s;
     switch (display) {
     case GetPayDisplay::Records:
-        return {{u"GetPayTime"_s, dayTitle, 75},
-                {u"GetPayUser"_s, userTitle, 120},
-                due,
-                paid,
-                owed,
+        return {{u"GetPayTime"_s, dayTitle, 75},        {u"GetPayUser"_s, userTitle, 120}, due, paid, owed,
                 {u"GetPayRemark"_s, u"备注信息"_s, 200}};
     case GetPayDisplay::Customers:
         return {{u"GetPayUser"_s, userTitle, 130}, due, paid, owed, count};

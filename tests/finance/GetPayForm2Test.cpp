@@ -40,6 +40,7 @@ private slots:
     void cancelBeforeAnyPaymentWritesNothing();
     void refusedAmountSavesNothing();
     void editKeepsPaidAndRecountsOwed();
+    void editingAPaymentFromTheList();
     void deletingAPaymentLowersPaid();
     void answeringNoKeepsThePayment();
     void missingRecordClosesWithCancel();
@@ -74,7 +75,8 @@ void GetPayForm2Test::init()
     QString error;
     if (AddAccount({u"工行"_s, account::Bank, 0, {}}, &error) != SaveAccountOutcome::Saved)
         qFatal("account: %s", qPrintable(error));
-    const std::pair<int, QString> parameters[] = {{0, u"房租"_s}, {1, u"会员卡"_s}, {4, u"张三"_s}, {5, u"李四"_s}};
+    const std::pair<int, QString> parameters[] = {
+        {0, u"房租"_s}, {1, u"会员卡"_s}, {4, u"张三"_s}, {5, u"李四"_s}};
     for (const auto& [type, value] : parameters)
         QCOMPARE(AddParameter(type, value, &error), ParameterOutcome::Done);
     QVERIFY(ChooseAccountBook(QString::fromUtf16(BankBook)));
@@ -276,6 +278,27 @@ void GetPayForm2Test::editKeepsPaidAndRecountsOwed()
     QVERIFY(form->Changed);
 }
 
+void GetPayForm2Test::editingAPaymentFromTheList()
+{
+    const int index = addReceivable(u"应收"_s, u"张三"_s, u"500"_s);
+    const int payment = payByRecord(index, u"200"_s);
+    form->Mode = u"修改"_s;
+    form->RecordIndex = index;
+    form->show();
+    form->moneyGrid->selectRow(0);
+    int opened = 0;
+    whenModal<TFormGetPay>([&opened](TFormGetPay* money) {
+        opened = money->RecordIndex;
+        money->amountEdit->setText(u"150"_s);
+        money->ConfirmExecute();
+    });
+    form->EditMoneyExecute();
+    QCOMPARE(opened, payment);
+    QCOMPARE(labels(), (QStringList{u"500"_s, u"150"_s, u"350"_s}));
+    QCOMPARE(figures(index), (QStringList{u"500"_s, u"150"_s, u"350"_s}));
+    QVERIFY(form->Changed);
+}
+
 void GetPayForm2Test::deletingAPaymentLowersPaid()
 {
     const int index = addReceivable(u"应收"_s, u"张三"_s, u"500"_s);
@@ -433,7 +456,8 @@ void GetPayForm2Test::filterWindowBuildsTheFilterOfItsKind()
     filter.dateRangeCheck->setChecked(true);
     QVERIFY(filter.lastDayPicker->isEnabled());
     filter.ConfirmExecute();
-    QCOMPARE(filter.GetFilter.values, (QVariantList{u"%张%"_s, u"2026-12-01 00:00:00"_s, u"2027-01-01 00:00:00"_s}));
+    QCOMPARE(filter.GetFilter.values,
+             (QVariantList{u"%张%"_s, u"2026-12-01 00:00:00"_s, u"2027-01-01 00:00:00"_s}));
     QVERIFY(filter.PayFilter.isEmpty());
 
     // The payable filter is its own; the range box keeps its tick.

@@ -1,11 +1,11 @@
-#include "GetPayListHalf.h"
 #include "Accounts.h"
 #include "ChoseForm.h"
 #include "DataGrid.h"
-#include "FinanceForm.h"
 #include "Database.h"
+#include "FinanceForm.h"
 #include "GetPayForm2.h"
 #include "GetPayForm3.h"
+#include "GetPayListHalf.h"
 #include "ModalHelper.h"
 #include "MoneyRecords.h"
 #include "PdfRenderer.h"
@@ -20,10 +20,10 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabWidget>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 
@@ -111,8 +111,8 @@ void GetPayListTest::cleanup()
     program.reset();
 }
 
-int GetPayListTest::addGetPay(const QString& kind, const QString& user, const QDate& day, const QString& amount,
-                              const QString& remark)
+int GetPayListTest::addGetPay(const QString& kind, const QString& user, const QDate& day,
+                              const QString& amount, const QString& remark)
 {
     const GetPayResult result = SaveGetPay(UnsavedGetPay, kind, {day, user, amount, {}, remark, {}});
     if (result.status != GetPayResult::Status::Saved)
@@ -341,7 +341,8 @@ void GetPayListTest::printoutsMatchTheirGoldenText()
     QProcess extract;
     extract.start(pdftotext, {u"-layout"_s, pdf, u"-"_s});
     QVERIFY(extract.waitForFinished(30000));
-    QString text = QString::fromUtf8(extract.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    QString text =
+        QString::fromUtf8(extract.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
     // 页 and 户 come back as the radical U+2EDA and the variant 戶.
     text.replace(QChar(0x2EDA), u'页');
     text.replace(QChar(0x6236), u'户');

@@ -66,8 +66,9 @@ void ReceivablesTest::cleanup()
     program.reset();
 }
 
-int ReceivablesTest::addGetPay(const QString& kind, const QString& user, const QDate& day, const QString& amount,
-                               const QString& reason, const QString& man, const QString& remark)
+int ReceivablesTest::addGetPay(const QString& kind, const QString& user, const QDate& day,
+                               const QString& amount, const QString& reason, const QString& man,
+                               const QString& remark)
 {
     const GetPayResult result = SaveGetPay(UnsavedGetPay, kind, {day, user, amount, reason, remark, man});
     if (result.status != GetPayResult::Status::Saved)
@@ -79,7 +80,7 @@ int ReceivablesTest::addGetPay(const QString& kind, const QString& user, const Q
 int ReceivablesTest::pay(int getPay, const QString& kind, const QString& amount)
 {
     const MoneyRecordInput input{u"SR26121101"_s, u"工行"_s, u"张三"_s, today, u"销售收入"_s,
-                                 amount,          u"现金"_s, u"收据"_s, {},     {}};
+                                 amount,          u"现金"_s, u"收据"_s, {},    {}};
     const MoneyRecordResult result = AddMoneyRecord(input, kind, getPay, today);
     if (result.status != MoneyRecordResult::Status::Saved)
         qFatal("record: %s", qPrintable(result.error));
@@ -137,7 +138,8 @@ void ReceivablesTest::newReceivableStartsUnpaid()
     QCOMPARE(record->time, QDateTime(QDate(2026, 12, 9), QTime(0, 0)));
     QCOMPARE((QStringList{record->user, record->reason, record->man, record->remark}),
              (QStringList{u"张三"_s, u"会员卡"_s, u"李四"_s, u"年卡"_s}));
-    QCOMPARE(scalar(u"Select GetPayPower From GetPay Where GetPayIndex = ?"_s, {index}).toString(), QString());
+    QCOMPARE(scalar(u"Select GetPayPower From GetPay Where GetPayIndex = ?"_s, {index}).toString(),
+             QString());
 }
 
 void ReceivablesTest::editKeepsPaidAndRecountsOwed()
@@ -202,7 +204,8 @@ void ReceivablesTest::deleteIsAllOrNothing()
     pay(index, u"财务收入"_s, u"200"_s);
     // A money record that cannot be deleted must keep the receivable too.
     QSqlQuery(Database::connection())
-        .exec(u"Create Trigger KeepMoney Before Delete On MoneyTable Begin Select Raise(Abort, 'kept'); End"_s);
+        .exec(
+            u"Create Trigger KeepMoney Before Delete On MoneyTable Begin Select Raise(Abort, 'kept'); End"_s);
     QString error;
     bool moneyDeleted = true;
     QCOMPARE(DeleteGetPay(index, u"应收"_s, true, &moneyDeleted, &error), DeleteGetPayOutcome::Failed);
@@ -248,7 +251,8 @@ void ReceivablesTest::discardIsAllOrNothing()
     const int index = addGetPay(u"应收"_s, u"张三"_s, today, u"500"_s);
     pay(index, u"财务收入"_s, u"200"_s);
     QSqlQuery(Database::connection())
-        .exec(u"Create Trigger KeepMoney Before Delete On MoneyTable Begin Select Raise(Abort, 'kept'); End"_s);
+        .exec(
+            u"Create Trigger KeepMoney Before Delete On MoneyTable Begin Select Raise(Abort, 'kept'); End"_s);
     bool moneyDeleted = true;
     QString error;
     QVERIFY(!DiscardUnconfirmedGetPay(index, &moneyDeleted, &error));
@@ -259,8 +263,8 @@ void ReceivablesTest::discardIsAllOrNothing()
 
 void ReceivablesTest::filterTermsInTheirOrder()
 {
-    const GetPayFilterInput input{u"张"_s, true, QDate(2026, 12, 1), QDate(2026, 12, 31), u"会员"_s, u"李"_s,
-                                  u"年卡"_s};
+    const GetPayFilterInput input{u"张"_s,   true,    QDate(2026, 12, 1), QDate(2026, 12, 31),
+                                  u"会员"_s, u"李"_s, u"年卡"_s};
     const SqlText filter = GetPayFilter(input);
     QCOMPARE(filter.text, u" And (Lower(GetPayUser) Like Lower(?) Escape '!')"
                           u" And (GetPayTime >= ?) And (GetPayTime < ?)"
@@ -295,9 +299,10 @@ void ReceivablesTest::filterNarrowsTheList_data()
                               << QStringList{u"Anna"_s};
     QTest::newRow("remark with a percent sign")
         << GetPayFilterInput{{}, false, none, none, {}, {}, u"5%"_s} << QStringList{u"张三"_s};
-    QTest::newRow("terms together") << GetPayFilterInput{u"小"_s, true, QDate(2026, 12, 1), QDate(2026, 12, 31),
-                                                         u"培训"_s, u"王"_s, u"冬"_s}
-                                    << QStringList{u"王小明"_s};
+    QTest::newRow("terms together")
+        << GetPayFilterInput{u"小"_s, true,   QDate(2026, 12, 1), QDate(2026, 12, 31), u"培训"_s,
+                             u"王"_s, u"冬"_s}
+        << QStringList{u"王小明"_s};
 }
 
 void ReceivablesTest::filterNarrowsTheList()

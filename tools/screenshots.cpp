@@ -17,15 +17,21 @@
 #include "DrawForm.h"
 #include "FinanceForm.h"
 #include "GetPayForm.h"
+#include "GetPayForm2.h"
+#include "GetPayForm3.h"
+#include "GetPayForm4.h"
+#include "GetPayListHalf.h"
 #include "Globals.h"
 #include "LoginForm.h"
 #include "MakeReportForm.h"
 #include "MainForm.h"
+#include "MoneyRecords.h"
 #include "ParameterPage.h"
 #include "PowerForm.h"
 #include "ReportForm.h"
 #include "ProgramFont.h"
 #include "Query.h"
+#include "Receivables.h"
 #include "RoomCakeForm.h"
 #include "RoomForm.h"
 #include "RoomForm2.h"
@@ -83,6 +89,60 @@ int firstRoom(const QString& state)
     query.addBindValue(state);
     query.exec();
     return query.next() ? query.value(0).toInt() : 0;
+}
+
+// A few receivables and payables, part paid, for the page "应收应付".
+int addDemoReceivables()
+{
+    const QDate today = QDate::currentDate();
+    struct Demo {
+        const char16_t* kind;
+        const char16_t* user;
+        int daysAgo;
+        const char16_t* amount;
+        const char16_t* paid;
+        const char16_t* remark;
+    };
+    const Demo demos[] = {
+        {u"应收", u"张先生", 6, u"1200", u"500", u"年卡分期"},
+        {u"应收", u"李女士", 3, u"360", u"", u"团体课"},
+        {u"应收", u"张先生", 3, u"80", u"80", u"租鞋"},
+        {u"应收", u"冰上俱乐部", 1, u"2500", u"1000", u"包场"},
+        {u"应付", u"冰刀供应商", 5, u"4200", u"2000", u"冰刀采购"},
+        {u"应付", u"制冰设备公司", 2, u"900", u"", u"维护费"},
+    };
+    int first = 0;
+    for (const Demo& demo : demos) {
+        const QString kind = QString::fromUtf16(demo.kind);
+        const gw::GetPayResult saved = gw::SaveGetPay(
+            gw::UnsavedGetPay, kind,
+            {today.addDays(-demo.daysAgo), QString::fromUtf16(demo.user), QString::fromUtf16(demo.amount),
+             kind == u"应收"_s ? u"销售收入"_s : QString(), QString::fromUtf16(demo.remark), {}});
+        if (saved.status != gw::GetPayResult::Status::Saved)
+            continue;
+        if (!first)
+            first = saved.index;
+        const QString paid = QString::fromUtf16(demo.paid);
+        if (paid.isEmpty())
+            continue;
+        QSqlQuery account(gw::Database::connection());
+        account.exec(u"Select AccountName From Account Where AccountIndex > 1 Order By AccountIndex"_s);
+        if (!account.next())
+            continue;
+        const bool income = kind == u"应收"_s;
+        const gw::MoneyRecordInput input{income ? u"SR000901"_s : u"ZC000901"_s,
+                                         account.value(0).toString(),
+                                         QString::fromUtf16(demo.user),
+                                         today.addDays(-demo.daysAgo + 1),
+                                         income ? u"销售收入"_s : u"采购支出"_s,
+                                         paid,
+                                         u"现金"_s,
+                                         u"收据"_s,
+                                         {},
+                                         {}};
+        gw::AddMoneyRecord(input, income ? u"财务收入"_s : u"财务支出"_s, saved.index, today);
+    }
+    return first;
 }
 
 } // namespace
@@ -270,6 +330,7 @@ int main(int argc, char** argv)
         getPay.ActionPrintExecute();
         getPay.hide();
     }
+    const int receivableShown = addDemoReceivables();
     // The finance window asks for the book at its first showing: that chooser
     // is grabbed, and closing it keeps the book the options file holds.
     gw::TFormFinance finance(&main);
@@ -279,11 +340,37 @@ int main(int argc, char** argv)
     const char16_t* const financePages[] = {u"finance-accounts", u"finance-journal", u"finance-receivables",
                                             u"finance-report-list"};
     for (int page = 0; page < finance.pages->count() && page < 4; ++page) {
-        if (page == 2)
-            continue; // the receivables page is still empty
         finance.pages->setCurrentIndex(page);
         QApplication::processEvents();
         save(&finance, QString::fromUtf16(financePages[page]));
+    }
+    finance.pages->setCurrentIndex(2);
+    for (int display : {1, 2}) {
+        finance.receivableHalf->displayButtons[display]->setChecked(true);
+        finance.payableHalf->displayButtons[display]->setChecked(true);
+        QApplication::processEvents();
+        save(&finance, display == 1 ? u"finance-receivables-customers"_s : u"finance-receivables-dates"_s);
+    }
+    finance.receivableHalf->displayButtons[0]->setChecked(true);
+    finance.payableHalf->displayButtons[0]->setChecked(true);
+    finance.FormGetPay2->Mode = u"修改"_s;
+    finance.FormGetPay2->Kind = u"应收"_s;
+    finance.FormGetPay2->RecordIndex = receivableShown;
+    grabModal(u"receivable-edit"_s);
+    finance.FormGetPay2->exec();
+    finance.FormGetPay2->Mode = u"新增"_s;
+    finance.FormGetPay2->Kind = u"应付"_s;
+    grabModal(u"payable-new"_s);
+    finance.FormGetPay2->exec();
+    finance.FormGetPay3->Kind = u"应收"_s;
+    grabModal(u"receivable-search"_s);
+    finance.FormGetPay3->exec();
+    {
+        gw::TFormGetPay4 picker(&finance);
+        picker.Customer = u"张先生"_s;
+        picker.Kind = u"应收"_s;
+        grabModal(u"receivable-picker"_s);
+        picker.exec();
     }
     finance.pages->setCurrentIndex(0);
     QApplication::processEvents();

@@ -8,6 +8,8 @@
 #include "Database.h"
 #include "FinanceForm.h"
 #include "GetPayForm.h"
+#include "GetPayForm2.h"
+#include "GetPayForm4.h"
 #include "Globals.h"
 #include "Login.h"
 #include "LoginForm.h"
@@ -300,6 +302,25 @@ void TFormMain::connectFinanceWindows()
         FormGetPay->RecordIndex = 0;
         FormGetPay->FixedAccount = account;
         FormGetPay->exec();
+    };
+    // A new record for a customer with receivables offers them to pay.
+    auto* picker = new TFormGetPay4(FormGetPay);
+    FormGetPay->ChooseReceivable = [picker](const QString& customer, const QString& getPayKind) {
+        picker->Customer = customer;
+        picker->Kind = getPayKind;
+        return picker->exec() == 1 ? std::optional<int>(picker->ChosenIndex) : std::nullopt;
+    };
+    FormFinance->FormGetPay2->openMoneyRecord = [this](const LinkedMoneyEntry& entry) {
+        FormGetPay->Mode = entry.mode;
+        FormGetPay->Kind = entry.kind;
+        FormGetPay->RecordIndex = entry.recordIndex;
+        FormGetPay->LinkedGetPay = entry.linkedGetPay;
+        FormGetPay->PresetUser = entry.user;
+        FormGetPay->PresetReason = entry.reason;
+        FormGetPay->PresetMan = entry.man;
+        FormGetPay->PresetAmount.clear();
+        FormGetPay->PresetRemark.clear();
+        return FormGetPay->exec() == 1;
     };
 }
 

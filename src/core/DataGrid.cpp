@@ -25,11 +25,7 @@ DataGrid::DataGrid(QList<GridColumn> columns, QWidget* parent) : QWidget(parent)
     footerRow = new QWidget(this);
     footerRow->setFixedHeight(22);
     footerRow->setAutoFillBackground(true);
-    for (int i = 0; i < columns.size(); ++i) {
-        auto* label = new QLabel(footerRow);
-        label->setAlignment(Qt::AlignCenter);
-        footers.append(label);
-    }
+    buildFooters(int(columns.size()));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -54,6 +50,35 @@ void DataGrid::setRowSource(std::unique_ptr<RowSource> source)
     tableModel->setRowSource(std::move(source));
     if (tableModel->rowCount() > 0)
         table->selectRow(0);
+}
+
+void DataGrid::setColumnsAndRows(QList<GridColumn> columns, QList<QVariantMap> rows)
+{
+    const QList<int> widths = [&columns] {
+        QList<int> list;
+        for (const GridColumn& column : columns)
+            list << column.width;
+        return list;
+    }();
+    tableModel->setColumnsAndRows(std::move(columns), std::move(rows));
+    for (int i = 0; i < widths.size(); ++i)
+        table->setColumnWidth(i, widths[i]);
+    buildFooters(int(widths.size()));
+    placeFooters();
+    if (tableModel->rowCount() > 0)
+        table->selectRow(0);
+}
+
+void DataGrid::buildFooters(int count)
+{
+    qDeleteAll(footers);
+    footers.clear();
+    for (int i = 0; i < count; ++i) {
+        auto* label = new QLabel(footerRow);
+        label->setAlignment(Qt::AlignCenter);
+        label->show();
+        footers.append(label);
+    }
 }
 
 const QVariantMap* DataGrid::currentRow() const

@@ -19,6 +19,8 @@ public:
     RecordTableModel* model() const { return tableModel; }
     QTableView* view() const { return table; }
     void setRows(QList<QVariantMap> rows);
+    // Rebuilds the columns (titles, widths, footers emptied) and shows the rows.
+    void setColumnsAndRows(QList<GridColumn> columns, QList<QVariantMap> rows);
     // A long list: its rows are read from the source as the grid scrolls.
     void setRowSource(std::unique_ptr<RowSource> source);
 
@@ -36,6 +38,7 @@ signals:
 
 private:
     void placeFooters();
+    void buildFooters(int count);
 
     RecordTableModel* tableModel;
     QTableView* table;

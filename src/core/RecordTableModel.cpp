@@ -25,6 +25,15 @@ void RecordTableModel::setRows(QList<QVariantMap> rows)
     endResetModel();
 }
 
+void RecordTableModel::setColumnsAndRows(QList<GridColumn> columns, QList<QVariantMap> rows)
+{
+    beginResetModel();
+    rowSource.reset();
+    gridColumns = std::move(columns);
+    records = std::move(rows);
+    endResetModel();
+}
+
 void RecordTableModel::setRowSource(std::unique_ptr<RowSource> source)
 {
     beginResetModel();

@@ -35,6 +35,8 @@ public:
     explicit RecordTableModel(QList<GridColumn> columns, QObject* parent = nullptr);
 
     void setRows(QList<QVariantMap> rows);
+    // New columns and rows at once, for a list whose display changes its columns.
+    void setColumnsAndRows(QList<GridColumn> columns, QList<QVariantMap> rows);
     // Shows the first rows of `source` and the rest as the view asks for them.
     void setRowSource(std::unique_ptr<RowSource> source);
     // Fetches every row still waiting in the source.

@@ -9,6 +9,7 @@
 #include "ChoseForm.h"
 #include "Clock.h"
 #include "DrawForm.h"
+#include "GetPayListHalf.h"
 #include "Globals.h"
 #include "MakeReportForm.h"
 #include "Messages.h"
@@ -23,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -60,9 +62,7 @@ TFormFinance::TFormFinance(QWidget* parent) : QDialog(parent)
     pages->setObjectName(u"PageControl1"_s);
     buildAccountPage();
     buildJournalPage();
-    auto* receivablePage = new QWidget;
-    receivablePage->setObjectName(u"TabSheet3"_s);
-    pages->addTab(receivablePage, u"应收应付"_s);
+    buildGetPayPage();
     buildReportPage();
 
     // A 16-pixel strip beside the side bar folds it away and back.
@@ -192,6 +192,8 @@ void TFormFinance::showEvent(QShowEvent* event)
     directionCombo->setCurrentIndex(
         SortChoiceFromText(readSetting(Setting::AccountSortOrder), directionCombo->count()));
     Loading = false;
+    receivableHalf->displayButtons[0]->setChecked(true);
+    payableHalf->displayButtons[0]->setChecked(true);
     // The report list starts with every record of the book.
     reportOpen = true;
     RefreshFinance();
@@ -206,6 +208,7 @@ void TFormFinance::RefreshFinance()
     LoadJournal();
     if (reportOpen)
         LoadReportList();
+    LoadGetPayLists(2);
 }
 
 void TFormFinance::LoadAccountBook()

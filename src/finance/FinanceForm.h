@@ -31,6 +31,9 @@ class TFormChose;
 class TFormDraw;
 class TFormMakeReport;
 class TFormProgress;
+class TFormGetPay2;
+class TFormGetPay3;
+class GetPayListHalf;
 
 // "财务管理": the hub of the finance area. It keeps the finance date and the
 // account book, shows the account tiles, the day's journal and the report
@@ -66,6 +69,8 @@ public:
     void LoadJournal();
     void LoadReportList();
     void ShowMonthRecords(const QString& accountName);
+    // 0 reloads the receivables, 1 the payables, 2 both.
+    void LoadGetPayLists(int which);
 
     void ActionGetExecute();
     void ActionPayExecute();
@@ -139,6 +144,12 @@ public:
     QPushButton* toExcelButton;
     MoneyGrid* reportGrid;
 
+    // The receivable page: receivables above, payables below.
+    GetPayListHalf* receivableHalf;
+    GetPayListHalf* payableHalf;
+    TFormGetPay2* FormGetPay2;
+    TFormGetPay3* FormGetPay3;
+
     TFormAccount* FormAccount;
     TFormAccount2* FormAccount2;
     TFormDraw* FormDraw;
@@ -159,6 +170,7 @@ private:
     void buildTiles();
     void buildJournalPage();
     void buildReportPage();
+    void buildGetPayPage();
     void fillTile(Tile& tile, const AccountTile& account);
     void openNewMoneyRecord(const QString& kind);
     void editMoneyRecord(MoneyGrid* grid, const QString& noSelection, bool reloadReport);

@@ -57,7 +57,7 @@ TFormShift::TFormShift(QWidget* parent) : QDialog(parent)
     pages->addTab(buildListPage(), u"交班记录"_s);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pages);
-    resize(660, 520);
+    resize(820, 520);
 
     connect(confirmButton, &QPushButton::clicked, this, &TFormShift::ConfirmExecute);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -175,16 +175,16 @@ QWidget* TFormShift::buildListPage()
 {
     auto* page = new QWidget;
     using F = GridColumn::Format;
-    closeGrid = new DataGrid({{u"ShiftSerial"_s, u"交班编号"_s, 100},
-                              {u"ShiftUser"_s, u"操作员"_s, 70},
-                              {u"ShiftDesk"_s, u"收银台"_s, 70},
-                              {u"ShiftBeginTime"_s, u"班次开始"_s, 130, F::DateTime},
-                              {u"ShiftEndTime"_s, u"班次结束"_s, 130, F::DateTime},
-                              {u"ShiftBillCount"_s, u"单数"_s, 45, F::Integer},
-                              {u"ShiftTotalCost"_s, u"收入合计"_s, 80, F::Money, Qt::AlignRight | Qt::AlignVCenter},
-                              {u"ShiftExpected"_s, u"应有现金"_s, 80, F::Money, Qt::AlignRight | Qt::AlignVCenter},
-                              {u"ShiftCounted"_s, u"实点现金"_s, 80, F::Money, Qt::AlignRight | Qt::AlignVCenter},
-                              {u"ShiftDifference"_s, u"差额"_s, 70, F::Money, Qt::AlignRight | Qt::AlignVCenter}},
+    closeGrid = new DataGrid({{u"ShiftSerial"_s, u"交班编号"_s, 90},
+                              {u"ShiftUser"_s, u"操作员"_s, 60},
+                              {u"ShiftDesk"_s, u"收银台"_s, 55},
+                              {u"ShiftBeginTime"_s, u"班次开始"_s, 110, F::DateTime},
+                              {u"ShiftEndTime"_s, u"班次结束"_s, 110, F::DateTime},
+                              {u"ShiftBillCount"_s, u"单数"_s, 40, F::Integer},
+                              {u"ShiftTotalCost"_s, u"收入合计"_s, 70, F::Money, Qt::AlignRight | Qt::AlignVCenter},
+                              {u"ShiftExpected"_s, u"应有现金"_s, 70, F::Money, Qt::AlignRight | Qt::AlignVCenter},
+                              {u"ShiftCounted"_s, u"实点现金"_s, 70, F::Money, Qt::AlignRight | Qt::AlignVCenter},
+                              {u"ShiftDifference"_s, u"差额"_s, 65, F::Money, Qt::AlignRight | Qt::AlignVCenter}},
                              page);
     closeGrid->setObjectName(u"DBGridEh1"_s);
     reprintButton = new QPushButton(u"重印交班单"_s, page);

@@ -28,7 +28,8 @@ ShiftCloseResult refused(ShiftCloseResult::Status status, const FenEntry& entry)
 
 // Appends the row only while `condition` (a Not Exists test) holds; the
 // number of rows written says whether it did.
-std::optional<int> insertUnless(QSqlDatabase db, const Columns& columns, const SqlText& condition, QString* error)
+std::optional<int> insertUnless(QSqlDatabase db, const Columns& columns, const SqlText& condition,
+                                QString* error)
 {
     QStringList names;
     QStringList marks;
@@ -158,10 +159,10 @@ ShiftCloseResult RunShiftClose(const ShiftCloseInput& input)
         row.append({QString::fromUtf16(Denominations[i].column), input.counts[size_t(i)]});
     // A close of this desk written since the figures were read ends after
     // their begin (a first close: any close of the desk at all).
-    const SqlText later = shown.firstClose
-        ? SqlText(u"Select 1 From ShiftClose Where ShiftDesk = ?"_s, {shown.desk})
-        : SqlText(u"Select 1 From ShiftClose Where ShiftDesk = ? And ShiftEndTime > ?"_s,
-                  {shown.desk, toDbText(shown.begin)});
+    const SqlText later =
+        shown.firstClose ? SqlText(u"Select 1 From ShiftClose Where ShiftDesk = ?"_s, {shown.desk})
+                         : SqlText(u"Select 1 From ShiftClose Where ShiftDesk = ? And ShiftEndTime > ?"_s,
+                                   {shown.desk, toDbText(shown.begin)});
     const std::optional<int> shift = insertUnless(db, row, later, &result.error);
     if (!shift)
         return fail(ShiftCloseResult::Status::Failed);

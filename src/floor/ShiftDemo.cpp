@@ -35,7 +35,8 @@ bool addDemoShiftCloses(QSqlDatabase db, const QDateTime& now, QString* error)
     const qint64 floatFen = 50000;
     for (const DemoShift& demo : demoShifts) {
         const QDate day = now.date().addDays(-demo.daysBack);
-        const std::optional<ShiftFigures> figures = LoadShiftFigures(db, desk, QDateTime(day, QTime(23, 0)), error);
+        const std::optional<ShiftFigures> figures =
+            LoadShiftFigures(db, desk, QDateTime(day, QTime(23, 0)), error);
         if (!figures)
             return false;
         const qint64 expected = ExpectedFen(floatFen, figures->totalFen, 0, demo.paidOutFen);

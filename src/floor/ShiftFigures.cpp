@@ -110,20 +110,22 @@ std::optional<ShiftFigures> LoadShiftFigures(QSqlDatabase db, const QString& des
         figures.previousFloatFen = AmountToFen(query.value(1).toDouble());
         bills += SqlText(u" And (BillCreateTime > ?)"_s, {toDbText(figures.begin)});
     } else {
-        if (!runQuery(query,
-                      SqlText(u"Select Min(BillCreateTime) From Bill Where (BillIndex > 1) And (BillCreateTime <= ?)"_s,
-                              {end}),
-                      error))
+        if (!runQuery(
+                query,
+                SqlText(
+                    u"Select Min(BillCreateTime) From Bill Where (BillIndex > 1) And (BillCreateTime <= ?)"_s,
+                    {end}),
+                error))
             return std::nullopt;
         const QDateTime first = query.next() ? fromDbValue(query.value(0)) : QDateTime();
         figures.begin = first.isValid() ? first : now;
     }
     if (!runQuery(query,
-                  SqlText(u"Select Count(*), %1, %2, %3 "_s.arg(fenSum(u"BillRoomCost"_s), fenSum(u"BillOtherCost"_s),
-                                                                 fenSum(u"BillTotalCost"_s)))
-                      + bills,
-                  error)
-        || !query.next())
+                  SqlText(u"Select Count(*), %1, %2, %3 "_s.arg(
+                      fenSum(u"BillRoomCost"_s), fenSum(u"BillOtherCost"_s), fenSum(u"BillTotalCost"_s))) +
+                      bills,
+                  error) ||
+        !query.next())
         return std::nullopt;
     figures.billCount = query.value(0).toInt();
     figures.roomFen = query.value(1).toLongLong(); // no bills: NULL, which is 0

@@ -20,8 +20,9 @@ struct Denomination {
     const char16_t* column;
 };
 inline constexpr Denomination Denominations[] = {
-    {u"100 元", 10000, u"ShiftCount100"}, {u"50 元", 5000, u"ShiftCount50"}, {u"20 元", 2000, u"ShiftCount20"},
-    {u"10 元", 1000, u"ShiftCount10"},    {u"5 元", 500, u"ShiftCount5"},    {u"1 元", 100, u"ShiftCount1"},
+    {u"100 元", 10000, u"ShiftCount100"}, {u"50 元", 5000, u"ShiftCount50"},
+    {u"20 元", 2000, u"ShiftCount20"},    {u"10 元", 1000, u"ShiftCount10"},
+    {u"5 元", 500, u"ShiftCount5"},       {u"1 元", 100, u"ShiftCount1"},
     {u"0.5 元", 50, u"ShiftCount05"},     {u"0.1 元", 10, u"ShiftCount01"},
 };
 inline constexpr int DenominationCount = int(std::size(Denominations));

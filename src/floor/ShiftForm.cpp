@@ -58,12 +58,14 @@ void TFormShift::Reload()
 bool TFormShift::readFigures()
 {
     QString error;
-    const std::optional<ShiftFigures> read = LoadShiftFigures(Database::connection(), CurrentDesk(), Clock::now(), &error);
+    const std::optional<ShiftFigures> read =
+        LoadShiftFigures(Database::connection(), CurrentDesk(), Clock::now(), &error);
     figuresRead = read.has_value();
     confirmButton->setEnabled(figuresRead);
     if (!figuresRead) {
         figures = {};
-        for (QLabel* label : {periodLabel, billCountLabel, roomIncomeLabel, otherIncomeLabel, totalIncomeLabel})
+        for (QLabel* label :
+             {periodLabel, billCountLabel, roomIncomeLabel, otherIncomeLabel, totalIncomeLabel})
             label->clear();
         messages().information(u"数据库打开失败：%1"_s.arg(error));
         return false;

@@ -83,8 +83,9 @@ QWidget* TFormShift::buildShiftPage()
     totalIncomeLabel = bold(valueLabel(shift, u"TotalIncomeLabel"_s));
     auto* shiftGrid = new QGridLayout(shift);
     const std::pair<const char16_t*, QWidget*> shiftRows[] = {
-        {u"操作员：", userLabel},        {u"收银台：", deskLabel},          {u"班次时间：", periodLabel},
-        {u"结帐单数：", billCountLabel}, {u"房租收入：", roomIncomeLabel}, {u"其他收入：", otherIncomeLabel},
+        {u"操作员：", userLabel},          {u"收银台：", deskLabel},
+        {u"班次时间：", periodLabel},      {u"结帐单数：", billCountLabel},
+        {u"房租收入：", roomIncomeLabel},  {u"其他收入：", otherIncomeLabel},
         {u"收入合计：", totalIncomeLabel},
     };
     for (int row = 0; const auto& [caption, widget] : shiftRows) {
@@ -105,7 +106,7 @@ QWidget* TFormShift::buildShiftPage()
     expectedLabel = bold(valueLabel(cash, u"ExpectedLabel"_s));
     auto* cashGrid = new QGridLayout(cash);
     const std::pair<const char16_t*, QWidget*> cashRows[] = {
-        {u"备用金：", floatEdit},         {u"存入现金：", paidInEdit}, {u"取出现金：", paidOutEdit},
+        {u"备用金：", floatEdit},        {u"存入现金：", paidInEdit},    {u"取出现金：", paidOutEdit},
         {u"存取说明：", paidRemarkEdit}, {u"应有现金：", expectedLabel},
     };
     for (int row = 0; const auto& [caption, widget] : cashRows) {
@@ -175,17 +176,18 @@ QWidget* TFormShift::buildListPage()
 {
     auto* page = new QWidget;
     using F = GridColumn::Format;
-    closeGrid = new DataGrid({{u"ShiftSerial"_s, u"交班编号"_s, 90},
-                              {u"ShiftUser"_s, u"操作员"_s, 60},
-                              {u"ShiftDesk"_s, u"收银台"_s, 55},
-                              {u"ShiftBeginTime"_s, u"班次开始"_s, 110, F::DateTime},
-                              {u"ShiftEndTime"_s, u"班次结束"_s, 110, F::DateTime},
-                              {u"ShiftBillCount"_s, u"单数"_s, 40, F::Integer},
-                              {u"ShiftTotalCost"_s, u"收入合计"_s, 70, F::Money, Qt::AlignRight | Qt::AlignVCenter},
-                              {u"ShiftExpected"_s, u"应有现金"_s, 70, F::Money, Qt::AlignRight | Qt::AlignVCenter},
-                              {u"ShiftCounted"_s, u"实点现金"_s, 70, F::Money, Qt::AlignRight | Qt::AlignVCenter},
-                              {u"ShiftDifference"_s, u"差额"_s, 65, F::Money, Qt::AlignRight | Qt::AlignVCenter}},
-                             page);
+    closeGrid =
+        new DataGrid({{u"ShiftSerial"_s, u"交班编号"_s, 90},
+                      {u"ShiftUser"_s, u"操作员"_s, 60},
+                      {u"ShiftDesk"_s, u"收银台"_s, 55},
+                      {u"ShiftBeginTime"_s, u"班次开始"_s, 110, F::DateTime},
+                      {u"ShiftEndTime"_s, u"班次结束"_s, 110, F::DateTime},
+                      {u"ShiftBillCount"_s, u"单数"_s, 40, F::Integer},
+                      {u"ShiftTotalCost"_s, u"收入合计"_s, 70, F::Money, Qt::AlignRight | Qt::AlignVCenter},
+                      {u"ShiftExpected"_s, u"应有现金"_s, 70, F::Money, Qt::AlignRight | Qt::AlignVCenter},
+                      {u"ShiftCounted"_s, u"实点现金"_s, 70, F::Money, Qt::AlignRight | Qt::AlignVCenter},
+                      {u"ShiftDifference"_s, u"差额"_s, 65, F::Money, Qt::AlignRight | Qt::AlignVCenter}},
+                     page);
     closeGrid->setObjectName(u"DBGridEh1"_s);
     reprintButton = new QPushButton(u"重印交班单"_s, page);
     reprintButton->setObjectName(u"ReprintButton"_s);

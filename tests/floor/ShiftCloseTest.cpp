@@ -1,3 +1,4 @@
+#include "ShiftClose.h"
 #include "Database.h"
 #include "DateText.h"
 #include "Desk.h"
@@ -5,7 +6,6 @@
 #include "Rows.h"
 #include "ScriptedMessages.h"
 #include "Settings.h"
-#include "ShiftClose.h"
 #include "TestProgram.h"
 
 #include <QSqlQuery>
@@ -75,12 +75,12 @@ void ShiftCloseTest::addBill(const QString& created, double room, double other, 
                         {u"BillOtherCost"_s, other},
                         {u"BillTotalCost"_s, room + other},
                         {u"BillDesk"_s, desk}},
-                       &error)
-                 > 0,
+                       &error) > 0,
              qPrintable(error));
 }
 
-ShiftCloseInput ShiftCloseTest::typed(const ShiftFigures& figures, const QString& floatText, const DrawerCount& counts)
+ShiftCloseInput ShiftCloseTest::typed(const ShiftFigures& figures, const QString& floatText,
+                                      const DrawerCount& counts)
 {
     ShiftCloseInput input;
     input.figures = figures;
@@ -166,23 +166,21 @@ void ShiftCloseTest::shiftCountsOnlyTheBillsOfItsPeriodAndDesk()
                        {u"ShiftDesk"_s, desk},
                        {u"ShiftEndTime"_s, u"2026-12-11 14:00:00"_s},
                        {u"ShiftFloat"_s, 300.5}},
-                      &error)
-            > 0);
+                      &error) > 0);
     // Another desk's later close does not end this desk's shift.
     QVERIFY(insertRow(Database::connection(), u"ShiftClose"_s,
                       {{u"ShiftSerial"_s, u"JB26121102"_s},
                        {u"ShiftDesk"_s, u"二号收银台"_s},
                        {u"ShiftEndTime"_s, u"2026-12-11 18:00:00"_s},
                        {u"ShiftFloat"_s, 800}},
-                      &error)
-            > 0);
-    addBill(u"2026-12-11 13:59:59"_s, 100, 1, desk);           // before
-    addBill(u"2026-12-11 14:00:00"_s, 200, 2, desk);           // the previous close's last second
-    addBill(u"2026-12-11 14:00:01"_s, 30.1, 0.2, desk);        // inside
-    addBill(u"2026-12-11 18:30:00"_s, 40.2, 0.1, QString());   // inside, from before desks were kept
+                      &error) > 0);
+    addBill(u"2026-12-11 13:59:59"_s, 100, 1, desk);            // before
+    addBill(u"2026-12-11 14:00:00"_s, 200, 2, desk);            // the previous close's last second
+    addBill(u"2026-12-11 14:00:01"_s, 30.1, 0.2, desk);         // inside
+    addBill(u"2026-12-11 18:30:00"_s, 40.2, 0.1, QString());    // inside, from before desks were kept
     addBill(u"2026-12-11 19:00:00"_s, 500, 5, u"二号收银台"_s); // inside, another desk
-    addBill(u"2026-12-11 22:00:00"_s, 10.3, 0, desk);          // now
-    addBill(u"2026-12-11 22:00:01"_s, 900, 9, desk);           // after
+    addBill(u"2026-12-11 22:00:00"_s, 10.3, 0, desk);           // now
+    addBill(u"2026-12-11 22:00:01"_s, 900, 9, desk);            // after
 
     const auto figures = LoadShiftFigures(Database::connection(), desk, clock->now(), &error);
     QVERIFY2(figures, qPrintable(error));
@@ -327,10 +325,12 @@ void ShiftCloseTest::invalidAmountsStoreNothing_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message");
     using S = ShiftCloseResult::Status;
-    QTest::newRow("float not a number") << u"五百"_s << QString() << int(S::FloatInvalid) << u"金额格式有误，请重新输入"_s;
+    QTest::newRow("float not a number")
+        << u"五百"_s << QString() << int(S::FloatInvalid) << u"金额格式有误，请重新输入"_s;
     QTest::newRow("paid out in milli-yuan")
         << u"500"_s << u"1.005"_s << int(S::PaidOutInvalid) << u"金额内容可能有误，请重新输入"_s;
-    QTest::newRow("float with two points") << u"1..2"_s << QString() << int(S::FloatInvalid) << u"“1..2”不是有效的金额"_s;
+    QTest::newRow("float with two points")
+        << u"1..2"_s << QString() << int(S::FloatInvalid) << u"“1..2”不是有效的金额"_s;
 }
 
 void ShiftCloseTest::invalidAmountsStoreNothing()
@@ -396,8 +396,9 @@ void ShiftCloseTest::slipDataHoldsTheCloseAndItsCount()
     for (const QVariantMap& row : data.lists[u"Count"_s])
         rows << u"%1×%2=%3"_s.arg(row[u"Caption"_s].toString(), row[u"Count"_s].toString(),
                                   QString::number(row[u"Amount"_s].toDouble(), 'f', 2));
-    QCOMPARE(rows, (QStringList{u"100 元×5=500.00"_s, u"50 元×1=50.00"_s, u"20 元×1=20.00"_s, u"10 元×1=10.00"_s,
-                                u"5 元×1=5.00"_s, u"1 元×2=2.00"_s, u"0.5 元×0=0.00"_s, u"0.1 元×4=0.40"_s}));
+    QCOMPARE(rows,
+             (QStringList{u"100 元×5=500.00"_s, u"50 元×1=50.00"_s, u"20 元×1=20.00"_s, u"10 元×1=10.00"_s,
+                          u"5 元×1=5.00"_s, u"1 元×2=2.00"_s, u"0.5 元×0=0.00"_s, u"0.1 元×4=0.40"_s}));
     QCOMPARE(data.variables[u"PrintTime"_s].toString(), u"2026-12-12 09:30:00"_s);
     QVERIFY(!LoadShiftSlipData(result.shiftIndex + 1, &data, &error));
     QCOMPARE(error, u"找不到交班记录"_s);

@@ -1,3 +1,4 @@
+#include "ShiftForm.h"
 #include "DataGrid.h"
 #include "Database.h"
 #include "Globals.h"
@@ -7,7 +8,6 @@
 #include "Rows.h"
 #include "ScriptedMessages.h"
 #include "Settings.h"
-#include "ShiftForm.h"
 #include "TestProgram.h"
 
 #include <QLabel>
@@ -68,8 +68,7 @@ void ShiftFormTest::init()
                        {u"ShiftBeginTime"_s, u"2026-12-11 08:00:00"_s},
                        {u"ShiftEndTime"_s, u"2026-12-11 14:00:00"_s},
                        {u"ShiftFloat"_s, 500}},
-                      &error)
-            > 0);
+                      &error) > 0);
     addBill(u"2026-12-11 13:00:00"_s, 999, 0); // the earlier shift's
     addBill(u"2026-12-11 15:00:00"_s, 60, 27.5);
     addBill(u"2026-12-11 20:00:00"_s, 40, 0);
@@ -93,8 +92,7 @@ void ShiftFormTest::addBill(const QString& created, double room, double other)
                         {u"BillOtherCost"_s, other},
                         {u"BillTotalCost"_s, room + other},
                         {u"BillDesk"_s, desk}},
-                       &error)
-                 > 0,
+                       &error) > 0,
              qPrintable(error));
 }
 
@@ -218,9 +216,10 @@ void ShiftFormTest::figuresChangedMeanwhileAreReadAgain()
     TFormShift form;
     form.show();
     count(form, {6, 0, 1, 0, 1, 2, 1, 0});
-    QCOMPARE(ExecSql(SqlText(u"Update Bill Set BillTotalCost = 50, BillRoomCost = 50 Where BillCreateTime = ?"_s,
-                             {u"2026-12-11 20:00:00"_s})),
-             1);
+    QCOMPARE(
+        ExecSql(SqlText(u"Update Bill Set BillTotalCost = 50, BillRoomCost = 50 Where BillCreateTime = ?"_s,
+                        {u"2026-12-11 20:00:00"_s})),
+        1);
     messages->answer({true});
     form.ConfirmExecute();
     QCOMPARE(messages->texts().last(), u"打开本窗口后又有结帐或交班，数据已重新读取，请核对后再确认交班"_s);
@@ -263,7 +262,8 @@ void ShiftFormTest::slipPdfHoldsTheClose()
     QString error;
     QVERIFY2(LoadShiftSlipData(shift, &data, &error), qPrintable(error));
     QString html;
-    QVERIFY2(RenderTemplateFile(QString::fromUtf16(ShiftSlipTemplate), data, &html, &error), qPrintable(error));
+    QVERIFY2(RenderTemplateFile(QString::fromUtf16(ShiftSlipTemplate), data, &html, &error),
+             qPrintable(error));
     const QString pdf = program->appDir() + u"shift.pdf"_s;
     QVERIFY2(RenderPdf(html, TicketPaper, pdf, &error), qPrintable(error));
 

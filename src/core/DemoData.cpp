@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "DateText.h"
 #include "Rows.h"
+#include "ShiftDemo.h"
 
 #include <QRandomGenerator>
 
@@ -234,7 +235,8 @@ bool addDemoData(QSqlDatabase db, QString* error)
     const QDateTime now = Clock::now();
     QRandomGenerator random(now.date().toJulianDay());
     DemoWriter out(db, error);
-    return addCatalogue(out) && addRooms(out, now, random) && addHistory(out, now, random);
+    return addCatalogue(out) && addRooms(out, now, random) && addHistory(out, now, random)
+        && addDemoShiftCloses(db, now, error);
 }
 
 } // namespace gw

@@ -1,6 +1,7 @@
 #include "Amounts.h"
 
 #include <cmath>
+#include <cstdlib>
 
 using namespace Qt::StringLiterals;
 
@@ -71,6 +72,13 @@ QString ZeroPad(int value, int width)
     const QString digits = QString::number(std::abs(static_cast<qint64>(value)));
     const QString padded = digits.rightJustified(width, u'0');
     return value < 0 ? u'-' + padded : padded;
+}
+
+QString FenText(qint64 fen)
+{
+    const qint64 whole = std::llabs(fen);
+    const QString text = u"%1.%2"_s.arg(whole / 100).arg(whole % 100, 2, 10, QLatin1Char('0'));
+    return fen < 0 ? u"-"_s + text : text;
 }
 
 } // namespace gw

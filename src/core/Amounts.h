@@ -27,6 +27,9 @@ double TextToAmount(const QString& text);
 // Rounded to 4 places (ties to even), shortest text, at most 15 significant digits.
 QString AmountToText(double amount);
 
+// An amount in whole fen as "1234.50", "-0.10", "0.00": never "-0.00".
+QString FenText(qint64 fen);
+
 // The capital numeral of one digit character; "拾" for anything else.
 QString DigitToCapital(QChar digit);
 

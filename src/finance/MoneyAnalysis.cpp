@@ -124,13 +124,6 @@ QString GroupCountText(int count)
     return u"共 "_s + QString::number(count) + u" 条记录"_s;
 }
 
-QString FenText(qint64 fen)
-{
-    const QString digits = QString::number(std::llabs(fen) / 100) + u'.' +
-                           QString::number(std::llabs(fen) % 100).rightJustified(2, u'0');
-    return fen < 0 ? u'-' + digits : digits;
-}
-
 QVariantMap GroupRow(const AnalysisGroup& group)
 {
     return {{u"DataFieldName"_s, group.name},

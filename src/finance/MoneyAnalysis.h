@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Amounts.h"
 #include "ChartPoints.h"
 #include "ReportData.h"
 #include "SqlText.h"
@@ -73,8 +74,6 @@ AnalysisTotals TotalsOf(const QList<AnalysisGroup>& groups);
 
 // "共 n 条记录", the first footer of the grid.
 QString GroupCountText(int count);
-// An amount in fen as "0.00".
-QString FenText(qint64 fen);
 
 // A group as a row of the grid and of the printout: DataFieldName, MoneyIn,
 // MoneyOut, MoneySum.

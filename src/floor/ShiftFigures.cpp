@@ -29,13 +29,6 @@ DrawerCount FewestPieces(qint64 fen)
     return counts;
 }
 
-QString FenText(qint64 fen)
-{
-    const qint64 whole = std::llabs(fen);
-    const QString text = u"%1.%2"_s.arg(whole / 100).arg(whole % 100, 2, 10, QLatin1Char('0'));
-    return fen < 0 ? u"-"_s + text : text;
-}
-
 qint64 AmountToFen(double amount)
 {
     return std::llround(amount * 100);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Amounts.h"
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
@@ -39,8 +40,6 @@ constexpr qint64 ExpectedFen(qint64 floatFen, qint64 totalFen, qint64 paidInFen,
 {
     return floatFen + totalFen + paidInFen - paidOutFen;
 }
-// "1234.50", "-0.10", "0.00": never "-0.00".
-QString FenText(qint64 fen);
 // A stored amount to whole fen, rounded to the nearest.
 qint64 AmountToFen(double amount);
 constexpr double FenToAmount(qint64 fen)

@@ -58,6 +58,7 @@ private slots:
     void financeWindowHandsOverTheReportFilter();
     void namesThatLookLikeMarkupShowAsTyped();
     void barMarksSitOverTheirBarsAfterARedraw();
+    void pictureIsDrawnOnWhite();
 
 private:
     int account(const QString& name, int type);
@@ -454,6 +455,33 @@ void CakeFormTest::barMarksSitOverTheirBarsAfterARedraw()
         QVERIFY2(std::abs(box.center().x() - barMiddle) < 2, qPrintable(value));
         QVERIFY2(std::abs(box.bottom() - barTop) < 2, qPrintable(value));
     }
+}
+
+void CakeFormTest::pictureIsDrawnOnWhite()
+{
+    money(bank, 80, u"张三"_s);
+    form->show();
+    form->ActionToBmpExecute();
+    QImage picture;
+    QVERIFY(picture.load(QDir(workDir->path()).filePath(u"Cake.bmp"_s), "BMP"));
+    QCOMPARE(picture.size(), form->chart->size());
+    // Around the chart, from the picture's edge inwards, nothing but white.
+    const int w = picture.width();
+    const int h = picture.height();
+    for (int inset = 0; inset < 6; ++inset)
+        for (const QPoint& at : {QPoint(inset, inset), QPoint(w - 1 - inset, inset), QPoint(inset, h - 1 - inset),
+                                 QPoint(w - 1 - inset, h - 1 - inset), QPoint(w / 2, inset),
+                                 QPoint(inset, h / 2)})
+            QVERIFY2(picture.pixelColor(at) == QColor(Qt::white),
+                     qPrintable(u"%1,%2 is %3"_s.arg(at.x()).arg(at.y()).arg(picture.pixelColor(at).name())));
+    // The chart itself is in the picture: its one slice is drawn in colour.
+    int coloured = 0;
+    for (int y = 0; y < h; y += 4)
+        for (int x = 0; x < w; x += 4) {
+            const QColor colour = picture.pixelColor(x, y);
+            coloured += colour.hsvSaturation() > 100 ? 1 : 0;
+        }
+    QVERIFY2(coloured > 500, qPrintable(QString::number(coloured)));
 }
 
 QTEST_MAIN(CakeFormTest)

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QGraphicsTextItem>
 #include <QLegendMarker>
+#include <QPainter>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QStackedBarSeries>
@@ -38,6 +39,23 @@ QColor pointColour(qsizetype index)
 QString plain(const QString& text)
 {
     return text.toHtmlEscaped();
+}
+
+// The chart as the window shows it, but on white: the window's own
+// background does not show around the chart.
+QImage pictureOnWhite(QWidget* chart)
+{
+    QImage image(chart->size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    if (auto* view = qobject_cast<QGraphicsView*>(chart)) {
+        painter.setRenderHints(view->renderHints());
+        QWidget* viewport = view->viewport();
+        view->render(&painter, QRectF(viewport->geometry()), viewport->rect(), Qt::IgnoreAspectRatio);
+    } else {
+        chart->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+    return image;
 }
 
 } // namespace
@@ -142,7 +160,7 @@ void PointChart::placeBarMarks()
 
 void SaveChartPicture(QWidget* chart, const QString& pictureName, const QString& caption)
 {
-    const QImage image = chart->grab().toImage();
+    const QImage image = pictureOnWhite(chart);
     QString path = QDir::current().filePath(pictureName);
     QString error;
     if (!SaveBitmap(image, path, &error)) {

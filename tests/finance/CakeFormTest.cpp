@@ -30,6 +30,10 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 using namespace gw;
@@ -52,6 +56,9 @@ private slots:
     void asksWhereWhenTheFolderCannotBeWritten();
     void printoutMatchesItsGoldenText();
     void financeWindowHandsOverTheReportFilter();
+    void namesThatLookLikeMarkupShowAsTyped();
+    void barMarksSitOverTheirBarsAfterARedraw();
+    void pictureIsDrawnOnWhite();
 
 private:
     int account(const QString& name, int type);
@@ -379,6 +386,102 @@ void CakeFormTest::financeWindowHandsOverTheReportFilter()
     // A custom report on one account, analysed by account: a single slice.
     QCOMPARE(shown, (QList<ChartPoint>{{u"农行"_s, 20}}));
     QVERIFY(messages->texts().isEmpty());
+}
+
+void CakeFormTest::namesThatLookLikeMarkupShowAsTyped()
+{
+    // Customer names are the operator's own text; none of it is markup,
+    // a template tag or a format directive.
+    const QString tagged = u"<b>A&amp;B</b>"_s;
+    const QString odd = u"50%_'q'\"{{RinkName}}"_s;
+    money(bank, 80, tagged);
+    money(bank, -20, odd);
+    form->dimensionChoice->setCurrentText(u"按客户分析"_s);
+    form->show();
+    QStringList shown = textsOf(form->chart);
+    for (const QString& text : {tagged + u" 80"_s, odd + u" -20"_s, tagged + u" 80.0%"_s, odd + u" 20.0%"_s})
+        QVERIFY2(shown.contains(text), qPrintable(text + u" not among: "_s + shown.join(u" | "_s)));
+    form->chartTypeChoice->setCurrentIndex(1);
+    shown = textsOf(form->chart);
+    // The label under a bar may be shortened to fit; the legend is not.
+    for (const QString& text : {tagged, tagged + u" 80.0%"_s, odd + u" 20.0%"_s, u"-20"_s})
+        QVERIFY2(shown.contains(text), qPrintable(text + u" not among: "_s + shown.join(u" | "_s)));
+    QCOMPARE(cell(0, 0), tagged);
+    QCOMPARE(cell(1, 0), odd);
+
+    QVERIFY(writeSetting(Setting::RinkName, u"冰雪乐园"_s));
+    form->ActionPrintExecute();
+    QCOMPARE(previews->shownHtml.size(), 1);
+    QTextDocument printed;
+    printed.setHtml(previews->shownHtml[0]);
+    const QString text = printed.toPlainText();
+    QVERIFY2(text.contains(tagged), qPrintable(text));
+    QVERIFY2(text.contains(odd), qPrintable(text));
+    QVERIFY(messages->texts().isEmpty());
+}
+
+void CakeFormTest::barMarksSitOverTheirBarsAfterARedraw()
+{
+    money(bank, 50, u"张三"_s);
+    form->dimensionChoice->setCurrentText(u"按客户分析"_s);
+    form->chartTypeChoice->setCurrentIndex(1);
+    form->show();
+    QCoreApplication::processEvents();
+    // New groups with other sizes, drawn into the same plot area.
+    money(bank, -400, u"赵六"_s);
+    money(bank, 100, u"王五"_s);
+    form->kindChoice->setCurrentText(u"仅统计支出"_s);
+    form->kindChoice->setCurrentText(u"综合统计收支"_s);
+    QCoreApplication::processEvents();
+    form->chart->grab();
+    const QList<ChartPoint> points = form->chart->points();
+    QCOMPARE(points, (QList<ChartPoint>{{u"赵六"_s, -400}, {u"王五"_s, 100}, {u"张三"_s, 50}}));
+    QList<QGraphicsTextItem*> marks;
+    for (QGraphicsItem* item : form->chart->scene()->items()) {
+        auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+        if (text && text->isVisible() && text->parentItem() == form->chart->chart())
+            marks << text;
+    }
+    const QRectF plot = form->chart->chart()->plotArea();
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const QString value = i == 0 ? u"-400"_s : QString::number(points[i].value);
+        const auto found = std::find_if(marks.begin(), marks.end(),
+                                        [&](QGraphicsTextItem* mark) { return mark->toPlainText() == value; });
+        QVERIFY2(found != marks.end(), qPrintable(value));
+        const QRectF box = (*found)->mapRectToParent((*found)->boundingRect());
+        // Over the middle of its bar, its foot on the bar's top.
+        const double barMiddle = plot.left() + plot.width() * (double(i) + 0.5) / double(points.size());
+        const double barTop = plot.bottom() - plot.height() * std::abs(points[i].value) / (400 * 1.12);
+        QVERIFY2(std::abs(box.center().x() - barMiddle) < 2, qPrintable(value));
+        QVERIFY2(std::abs(box.bottom() - barTop) < 2, qPrintable(value));
+    }
+}
+
+void CakeFormTest::pictureIsDrawnOnWhite()
+{
+    money(bank, 80, u"张三"_s);
+    form->show();
+    form->ActionToBmpExecute();
+    QImage picture;
+    QVERIFY(picture.load(QDir(workDir->path()).filePath(u"Cake.bmp"_s), "BMP"));
+    QCOMPARE(picture.size(), form->chart->size());
+    // Around the chart, from the picture's edge inwards, nothing but white.
+    const int w = picture.width();
+    const int h = picture.height();
+    for (int inset = 0; inset < 6; ++inset)
+        for (const QPoint& at : {QPoint(inset, inset), QPoint(w - 1 - inset, inset), QPoint(inset, h - 1 - inset),
+                                 QPoint(w - 1 - inset, h - 1 - inset), QPoint(w / 2, inset),
+                                 QPoint(inset, h / 2)})
+            QVERIFY2(picture.pixelColor(at) == QColor(Qt::white),
+                     qPrintable(u"%1,%2 is %3"_s.arg(at.x()).arg(at.y()).arg(picture.pixelColor(at).name())));
+    // The chart itself is in the picture: its one slice is drawn in colour.
+    int coloured = 0;
+    for (int y = 0; y < h; y += 4)
+        for (int x = 0; x < w; x += 4) {
+            const QColor colour = picture.pixelColor(x, y);
+            coloured += colour.hsvSaturation() > 100 ? 1 : 0;
+        }
+    QVERIFY2(coloured > 500, qPrintable(QString::number(coloured)));
 }
 
 QTEST_MAIN(CakeFormTest)

@@ -87,14 +87,17 @@ void prepareBook(const QString& path)
 const QString fenOf = u"Coalesce(Sum(Cast(Round(%1 * 100) As BigInt)), 0)"_s;
 const QString joined = u" From Account, MoneyTable Where (AccountIndex = MoneyAccount)"_s;
 
-// The journal's statements: opening amounts, the book before the day and up to
-// its end, the day's income and expense, and the day's records.
+// The journal's statements: opening amounts, the book before the day and on
+// the day, the day's income and expense, and the day's records.
 void journalFloor(sqlite3* db, const gw::SqlText& book, const QDate& day)
 {
     const QString start = gw::toDbText(day), end = gw::toDbText(day.addDays(1));
     rawQuery(db, gw::SqlText(u"Select AccountBase From Account Where (AccountIndex > 1)"_s) + book);
     rawQuery(db, gw::BookMoneyBeforeSql(day, book));
-    rawQuery(db, gw::BookMoneyBeforeSql(day.addDays(1), book));
+    rawQuery(db, gw::SqlText(u"Select "_s + fenOf.arg(u"MoneySum"_s) + joined +
+                                 u" And (MoneyCreateTime >= ?) And (MoneyCreateTime < ?)"_s,
+                             {start, end}) +
+                     book);
     for (const QString& sign : {u" And (MoneySum >= 0)"_s, u" And (MoneySum < 0)"_s})
         rawQuery(db, gw::SqlText(u"Select Count(MoneyIndex), "_s + fenOf.arg(u"MoneySum"_s) + joined +
                                      u" And (MoneyReason <> ?) And (MoneyCreateTime >= ?) And (MoneyCreateTime < ?)"_s +

@@ -74,13 +74,24 @@ std::optional<JournalDay> LoadJournalDay(const QDate& day, const SqlText& bookFi
         while (query.next())
             baseMicros += ToMicros(query.value(0).toDouble());
     }
+    // The day's own records are few; the month's records before the day are
+    // read once, for the opening balance.
     const std::optional<qint64> before = BookMoneyBefore(day, bookFilter, error);
-    const std::optional<qint64> upToEnd =
-        before ? BookMoneyBefore(day.addDays(1), bookFilter, error) : std::nullopt;
-    if (!upToEnd)
+    if (!before)
         return std::nullopt;
+    QSqlQuery query(Database::connection());
+    if (!runQuery(query,
+                  SqlText(u"Select "_s + fenOf.arg(u"MoneySum"_s) + joined +
+                              u" And (MoneyCreateTime >= ?) And (MoneyCreateTime < ?)"_s,
+                          {toDbText(day), toDbText(day.addDays(1))}) +
+                      bookFilter,
+                  error) ||
+        !query.next())
+        return std::nullopt;
+    const qint64 dayFen = query.value(0).toLongLong();
+    query.finish();
     result.opening = FromMicros(baseMicros + FenToMicros(*before));
-    result.closing = FromMicros(baseMicros + FenToMicros(*upToEnd));
+    result.closing = FromMicros(baseMicros + FenToMicros(*before + dayFen));
     bool wholeNumber = false;
     const bool bothBooks = accountType.trimmed().toInt(&wholeNumber) == 5 && wholeNumber;
     if (!dayCount(day, bookFilter, bothBooks, true, &result.incomeCount, &result.incomeFen, error) ||
@@ -142,7 +153,10 @@ SqlText ReportListSql(const SqlText& bookFilter, const SqlText& reportFilter, co
     else if (orderChoice == u"按业务员"_s)
         order = u" Order By MoneyMan, MoneyCreateTime, MoneyIndex"_s;
     else
-        order = u" Order By MoneyCreateTime, MoneyIndex"_s;
+        // The stored date, not the ten characters the list shows under that
+        // name, so that the index on it gives the order; for the business
+        // days the program stores, both orders are the same.
+        order = u" Order By MoneyTable.MoneyCreateTime, MoneyIndex"_s;
     // In date or key order the first screen comes straight from an index of
     // the records, read in that order; SQLite takes the tables of a CROSS JOIN
     // in the order written, so it does not start from the accounts and sort
@@ -177,11 +191,13 @@ std::optional<MoneyListTotals> LoadReportTotals(const SqlText& bookFilter, const
 QList<GridColumn> MoneyGridColumns()
 {
     using F = GridColumn::Format;
+    // A serial ("SR" and eight digits) and an account name of seven
+    // characters fit whole in the program's 12-pixel font.
     return {
         {u"MoneyIndex"_s, u"记录号"_s, 50, F::Integer},
-        {u"MoneySerial"_s, u"单据编号"_s, 68},
+        {u"MoneySerial"_s, u"单据编号"_s, 88},
         {u"MoneyCreateTime"_s, u"录入时间"_s, 70},
-        {u"AccountName"_s, u"帐户名称"_s, 85},
+        {u"AccountName"_s, u"帐户名称"_s, 105},
         {u"MoneyUser"_s, u"客户名称"_s, 112},
         {u"MoneyIn"_s, u"收入"_s, 60, F::Money},
         {u"MoneyOut"_s, u"支出"_s, 60, F::Money},

@@ -5,6 +5,7 @@
 #include "SchemaUpgrade.h"
 #include "ScriptedMessages.h"
 #include "TestProgram.h"
+#include "VersionOneDatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,29 +54,6 @@ public:
 private:
     const QString name = u"own"_s;
 };
-
-// Builds at `path` the previous release's database from its dump: the
-// statements end at the end of their line.
-QString loadVersion1(const QString& path)
-{
-    QFile dump(u":/version1.sql"_s);
-    if (!dump.open(QIODevice::ReadOnly | QIODevice::Text))
-        return dump.errorString();
-    OwnConnection own(path);
-    QSqlQuery query(own.database());
-    QString statement;
-    while (!dump.atEnd()) {
-        const QString line = QString::fromUtf8(dump.readLine()).trimmed();
-        if (line.startsWith(u"--"_s))
-            continue;
-        statement += line + u'\n';
-        if (line.endsWith(u';') && !query.exec(statement))
-            return statement.left(200) + query.lastError().text();
-        if (line.endsWith(u';'))
-            statement.clear();
-    }
-    return {};
-}
 
 QByteArray bytesOf(const QString& path)
 {
@@ -164,7 +142,7 @@ void SchemaUpgradeTest::cleanup()
 void SchemaUpgradeTest::theFixtureIsOfThePreviousRelease()
 {
     // Guards the fixture itself: a dump made with today's tables would test nothing.
-    const QString error = loadVersion1(path);
+    const QString error = createVersionOneDatabase(path);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     OwnConnection own(path);
     QCOMPARE(own.scalar(u"PRAGMA user_version"_s).toInt(), 1);
@@ -176,7 +154,7 @@ void SchemaUpgradeTest::theFixtureIsOfThePreviousRelease()
 
 void SchemaUpgradeTest::openingUpgradesInPlace()
 {
-    QVERIFY(loadVersion1(path).isEmpty());
+    QVERIFY(createVersionOneDatabase(path).isEmpty());
     QString error;
     QVERIFY2(Database::open(path, &error), qPrintable(error));
     QCOMPARE(scalar(u"PRAGMA user_version"_s).toInt(), 2);
@@ -204,7 +182,7 @@ void SchemaUpgradeTest::upgradedFileHasWhatANewFileHas()
 {
     // A later step that forgot an index, a trigger or a column's default would
     // leave old files slower or wrong where new ones are right.
-    QVERIFY(loadVersion1(path).isEmpty());
+    QVERIFY(createVersionOneDatabase(path).isEmpty());
     QString error;
     QVERIFY2(Database::open(path, &error), qPrintable(error));
     const QStringList upgraded = structureOf(Database::connection());
@@ -220,7 +198,7 @@ void SchemaUpgradeTest::upgradedFileHasWhatANewFileHas()
 
 void SchemaUpgradeTest::upgradeFillsTheRunningTotals()
 {
-    QVERIFY(loadVersion1(path).isEmpty());
+    QVERIFY(createVersionOneDatabase(path).isEmpty());
     QString error;
     QVERIFY2(Database::open(path, &error), qPrintable(error));
     const QStringList stored = storedMonthTotals();
@@ -238,7 +216,7 @@ void SchemaUpgradeTest::upgradeFillsTheRunningTotals()
 
 void SchemaUpgradeTest::statementFailingInTheMiddleLeavesVersion1()
 {
-    QVERIFY(loadVersion1(path).isEmpty());
+    QVERIFY(createVersionOneDatabase(path).isEmpty());
     const QByteArray before = bytesOf(path);
     std::vector<Schema::Step> steps = Schema::upgradeSteps();
     QStringList& statements = steps.back().statements;
@@ -259,7 +237,7 @@ void SchemaUpgradeTest::readOnlyFileIsLeftAsItWas()
 {
     // SQLite opens a file it may not write read-only; tests may run as root,
     // who may write any file, so the connection is opened read-only instead.
-    QVERIFY(loadVersion1(path).isEmpty());
+    QVERIFY(createVersionOneDatabase(path).isEmpty());
     const QByteArray before = bytesOf(path);
     {
         OwnConnection own(path, u"QSQLITE_OPEN_READONLY"_s);
@@ -285,7 +263,7 @@ void SchemaUpgradeTest::failedUpgradeSaysSoAndChangesNothing()
 {
     QFETCH(QString, cause);
     QFETCH(QString, reason);
-    QVERIFY(loadVersion1(path).isEmpty());
+    QVERIFY(createVersionOneDatabase(path).isEmpty());
     if (cause == u"in the way"_s) {
         OwnConnection own(path);
         QVERIFY(QSqlQuery(own.database()).exec(u"Create View MoneyMonth As Select 1"_s));
@@ -314,7 +292,7 @@ void SchemaUpgradeTest::restoreTakesAVersion1Backup()
     program->createAndOpenDatabase();
     QVERIFY(EnsureBackupFolder());
     const QString backup = BackupFolder() + u"/锐滑晶轮20261201.db"_s;
-    QVERIFY(loadVersion1(backup).isEmpty());
+    QVERIFY(createVersionOneDatabase(backup).isEmpty());
     QString error;
     QCOMPARE(RestoreDatabase(backup, &error), RestoreOutcome::Done);
     QVERIFY2(Database::isOpen(), qPrintable(error));

@@ -25,11 +25,15 @@ QList<QVariantMap> QueryRowSource::next(int count)
     QList<QVariantMap> rows;
     if (!query.isActive())
         return rows;
-    const QSqlRecord names = query.record();
+    // The names once per batch: QSqlRecord builds a whole field for each name asked.
+    const QSqlRecord record = query.record();
+    QStringList names;
+    for (int i = 0; i < record.count(); ++i)
+        names << record.fieldName(i);
     while (rows.size() < count && query.next()) {
         QVariantMap row;
-        for (int i = 0; i < names.count(); ++i)
-            row.insert(names.fieldName(i), query.value(i));
+        for (int i = 0; i < names.size(); ++i)
+            row.insert(names[i], query.value(i));
         rows.append(std::move(row));
     }
     // Done: let the engine release the statement.

@@ -128,7 +128,8 @@ void TFormFinance::buildSideBar()
     sideBar->setObjectName(u"Panel1"_s);
     sideBar->setFixedWidth(sideBarWidth);
     auto* column = new QVBoxLayout(sideBar);
-    column->setContentsMargins(4, 8, 4, 8);
+    // Narrow side margins leave the finance date room beside its calendar button.
+    column->setContentsMargins(2, 8, 2, 8);
     column->addWidget(caption(u"帐簿范围"_s, sideBar));
     bookPicture = new QLabel(sideBar);
     bookPicture->setObjectName(u"Image1"_s);

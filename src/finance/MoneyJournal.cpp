@@ -22,18 +22,6 @@ namespace {
 const QString fenOf = u"Coalesce(Sum(Cast(Round(%1 * 100) As BigInt)), 0)"_s;
 const QString joined = u" From Account, MoneyTable Where (AccountIndex = MoneyAccount)"_s;
 
-std::optional<qint64> bookMoneyBefore(const QDate& day, const SqlText& bookFilter, QString* error)
-{
-    QSqlQuery query(Database::connection());
-    const SqlText sql =
-        SqlText(u"Select "_s + fenOf.arg(u"MoneySum"_s) + joined + u" And (MoneyCreateTime < ?)"_s,
-                {toDbText(day)}) +
-        bookFilter;
-    if (!runQuery(query, sql, error) || !query.next())
-        return std::nullopt;
-    return query.value(0).toLongLong();
-}
-
 bool dayCount(const QDate& day, const SqlText& bookFilter, bool bothBooks, bool income, int* count,
               qint64* fen, QString* error)
 {
@@ -86,13 +74,24 @@ std::optional<JournalDay> LoadJournalDay(const QDate& day, const SqlText& bookFi
         while (query.next())
             baseMicros += ToMicros(query.value(0).toDouble());
     }
-    const std::optional<qint64> before = bookMoneyBefore(day, bookFilter, error);
-    const std::optional<qint64> upToEnd =
-        before ? bookMoneyBefore(day.addDays(1), bookFilter, error) : std::nullopt;
-    if (!upToEnd)
+    // The day's own records are few; the month's records before the day are
+    // read once, for the opening balance.
+    const std::optional<qint64> before = BookMoneyBefore(day, bookFilter, error);
+    if (!before)
         return std::nullopt;
+    QSqlQuery query(Database::connection());
+    if (!runQuery(query,
+                  SqlText(u"Select "_s + fenOf.arg(u"MoneySum"_s) + joined +
+                              u" And (MoneyCreateTime >= ?) And (MoneyCreateTime < ?)"_s,
+                          {toDbText(day), toDbText(day.addDays(1))}) +
+                      bookFilter,
+                  error) ||
+        !query.next())
+        return std::nullopt;
+    const qint64 dayFen = query.value(0).toLongLong();
+    query.finish();
     result.opening = FromMicros(baseMicros + FenToMicros(*before));
-    result.closing = FromMicros(baseMicros + FenToMicros(*upToEnd));
+    result.closing = FromMicros(baseMicros + FenToMicros(*before + dayFen));
     bool wholeNumber = false;
     const bool bothBooks = accountType.trimmed().toInt(&wholeNumber) == 5 && wholeNumber;
     if (!dayCount(day, bookFilter, bothBooks, true, &result.incomeCount, &result.incomeFen, error) ||
@@ -154,13 +153,31 @@ SqlText ReportListSql(const SqlText& bookFilter, const SqlText& reportFilter, co
     else if (orderChoice == u"按业务员"_s)
         order = u" Order By MoneyMan, MoneyCreateTime, MoneyIndex"_s;
     else
-        order = u" Order By MoneyCreateTime, MoneyIndex"_s;
-    return SqlText(columnsOfList + joined) + bookFilter + reportFilter + SqlText(order);
+        // The stored date, not the ten characters the list shows under that
+        // name, so that the index on it gives the order; for the business
+        // days the program stores, both orders are the same.
+        order = u" Order By MoneyTable.MoneyCreateTime, MoneyIndex"_s;
+    // In date or key order the first screen comes straight from an index of
+    // the records, read in that order; SQLite takes the tables of a CROSS JOIN
+    // in the order written, so it does not start from the accounts and sort
+    // the whole book first. (PostgreSQL reads it as the plain join it is.)
+    const bool recordOrder = orderChoice == u"按编号排"_s || !ReportOrderChoices().mid(1).contains(orderChoice);
+    const QString from = recordOrder
+                             ? u" From MoneyTable Cross Join Account Where (AccountIndex = MoneyAccount)"_s
+                             : joined;
+    return SqlText(columnsOfList + from) + bookFilter + reportFilter + SqlText(order);
 }
 
 std::optional<MoneyListTotals> LoadReportTotals(const SqlText& bookFilter, const SqlText& reportFilter,
                                                 QString* error)
 {
+    // The whole book, as the report list starts, comes from the running totals.
+    if (reportFilter.isEmpty()) {
+        const std::optional<MoneyCountSums> book = BookMoneyTotals(bookFilter, error);
+        if (!book)
+            return std::nullopt;
+        return MoneyListTotals{int(book->count), book->inFen, book->outFen, book->sumFen};
+    }
     const SqlText sql = SqlText(u"Select Count(MoneyIndex), "_s + fenOf.arg(u"MoneyIn"_s) + u", "_s +
                                 fenOf.arg(u"MoneyOut"_s) + u", "_s + fenOf.arg(u"MoneySum"_s) + joined) +
                         bookFilter + reportFilter;
@@ -174,11 +191,13 @@ std::optional<MoneyListTotals> LoadReportTotals(const SqlText& bookFilter, const
 QList<GridColumn> MoneyGridColumns()
 {
     using F = GridColumn::Format;
+    // A serial ("SR" and eight digits) and an account name of seven
+    // characters fit whole in the program's 12-pixel font.
     return {
         {u"MoneyIndex"_s, u"记录号"_s, 50, F::Integer},
-        {u"MoneySerial"_s, u"单据编号"_s, 68},
+        {u"MoneySerial"_s, u"单据编号"_s, 88},
         {u"MoneyCreateTime"_s, u"录入时间"_s, 70},
-        {u"AccountName"_s, u"帐户名称"_s, 85},
+        {u"AccountName"_s, u"帐户名称"_s, 105},
         {u"MoneyUser"_s, u"客户名称"_s, 112},
         {u"MoneyIn"_s, u"收入"_s, 60, F::Money},
         {u"MoneyOut"_s, u"支出"_s, 60, F::Money},

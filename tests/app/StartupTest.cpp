@@ -12,6 +12,7 @@
 #include "Settings.h"
 #include "ShiftForm.h"
 #include "TestProgram.h"
+#include "VersionOneDatabase.h"
 
 #include <QFile>
 #include <QLabel>
@@ -62,6 +63,9 @@ void StartupTest::unusableFileKeepsTheWindowIdle_data()
     // Every table, no rows: what an interrupted creation used to leave.
     QTest::newRow("tables without rows")
         << QByteArray("empty") << u"数据库不完整（数据表 Room 缺少编号为 1 的保留行）"_s;
+    // A file of the previous version whose upgrade cannot even make its safety copy.
+    QTest::newRow("older file, upgrade failed")
+        << QByteArray("version 1") << u"升级到新版本没有成功，文件保持原样，未作任何改动。\n原因：无法创建数据库备份目录"_s;
 }
 
 void StartupTest::unusableFileKeepsTheWindowIdle()
@@ -81,6 +85,10 @@ void StartupTest::unusableFileKeepsTheWindowIdle()
         db.close();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(u"foreign"_s);
+    } else if (content == "version 1") {
+        QCOMPARE(createVersionOneDatabase(program.databaseFile()), QString());
+        QFile blocker(program.appDir() + u"数据库备份"_s); // a file where the backup folder should be
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
     } else {
         QFile file(program.databaseFile());
         QVERIFY(file.open(QIODevice::WriteOnly));

@@ -3,6 +3,7 @@
 #include "Amounts.h"
 #include "Clock.h"
 #include "DateText.h"
+#include "DemoAuditLog.h"
 #include "Rows.h"
 
 #include <QRandomGenerator>
@@ -234,7 +235,8 @@ bool addDemoData(QSqlDatabase db, QString* error)
     const QDateTime now = Clock::now();
     QRandomGenerator random(now.date().toJulianDay());
     DemoWriter out(db, error);
-    return addCatalogue(out) && addRooms(out, now, random) && addHistory(out, now, random);
+    return addCatalogue(out) && addRooms(out, now, random) && addHistory(out, now, random)
+           && addDemoAuditLog(db, now, error);
 }
 
 } // namespace gw

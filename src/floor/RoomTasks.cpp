@@ -47,9 +47,9 @@ WriteOutcome BeginTask(int roomIndex, const TaskInput& task, QString* error)
     // Starting a task is the ordinary sale; moving the times of a running one
     // changes what the customer pays, so only that is logged.
     const bool running = room->state == QStringView(room::Occupied) || room->state == QStringView(room::Overtime);
-    if (running
-        && !WriteAuditLog(db, u"调整计时"_s, room->name, taskFields(room->user, room->begin, room->end),
-                          taskFields(task.customer, task.begin, task.end), error))
+    const QString before = taskFields(room->user, room->begin, room->end);
+    const QString after = taskFields(task.customer, task.begin, task.end);
+    if (running && before != after && !WriteAuditLog(db, u"调整计时"_s, room->name, before, after, error))
         return WriteOutcome::Failed;
     if (!transaction.commit()) {
         *error = transaction.error();

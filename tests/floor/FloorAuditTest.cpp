@@ -30,7 +30,7 @@ private slots:
     void eachActionWritesOneRow();
     void failedLogRowLeavesNoChange_data();
     void failedLogRowLeavesNoChange();
-    void startingATaskIsNotLogged();
+    void startingOrKeepingTheTimesIsNotLogged();
     void saveWithoutChangesWritesNoRow();
 
 private:
@@ -300,12 +300,15 @@ void FloorAuditTest::failedLogRowLeavesNoChange()
     QCOMPARE(auditRows(), QStringList());
 }
 
-void FloorAuditTest::startingATaskIsNotLogged()
+void FloorAuditTest::startingOrKeepingTheTimesIsNotLogged()
 {
-    // Starting is the ordinary sale; only moving a running task's times is logged.
+    // Starting is the ordinary sale; only moving a running task's customer or times is logged.
     const int idle = addRoom(u"A02"_s, u"空闲"_s);
     QString error;
     QCOMPARE(int(BeginTask(idle, {u"王先生"_s, ten, noon, 0, QString()}, &error)), int(WriteOutcome::Done));
+    QCOMPARE(auditRows(), QStringList());
+    // "调整计时" pressed for a new note or consumption snapshot: the times stand.
+    QCOMPARE(int(BeginTask(idle, {u"王先生"_s, ten, noon, 12, u"加护具"_s}, &error)), int(WriteOutcome::Done));
     QCOMPARE(auditRows(), QStringList());
 }
 

@@ -73,7 +73,7 @@ TFormAudit::TFormAudit(QWidget* parent) : QDialog(parent)
     logGrid = new DataGrid({{u"AuditTime"_s, u"时间"_s, 140, F::Text},
                             {u"AuditUser"_s, u"用户"_s, 80, F::Text},
                             {u"AuditAction"_s, u"操作"_s, 90, F::Text},
-                            {u"AuditObject"_s, u"对象"_s, 120, F::Text, left},
+                            {u"AuditObject"_s, u"对象"_s, 170, F::Text, left},
                             {u"AuditBefore"_s, u"修改前"_s, 230, F::Text, left},
                             {u"AuditAfter"_s, u"修改后"_s, 230, F::Text, left}},
                            this);
@@ -93,7 +93,7 @@ TFormAudit::TFormAudit(QWidget* parent) : QDialog(parent)
     layout->addLayout(filters);
     layout->addWidget(logGrid, 1);
     layout->addLayout(bottom);
-    resize(960, 560);
+    resize(1010, 560);
 
     const auto reload = [this] {
         if (!filling)
@@ -104,6 +104,7 @@ TFormAudit::TFormAudit(QWidget* parent) : QDialog(parent)
     connect(actionCombo, &QComboBox::currentIndexChanged, this, reload);
     connect(searchEdit, &QLineEdit::returnPressed, this, reload);
     connect(search, &QPushButton::clicked, this, reload);
+    connect(logGrid, &DataGrid::rowDoubleClicked, this, &TFormAudit::ShowRowExecute);
     connect(toExcel, &QPushButton::clicked, this, &TFormAudit::ActionToExcelExecute);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -156,6 +157,16 @@ bool TFormAudit::LoadLog()
     logGrid->model()->fetchAll();
     logGrid->setFooter(0, u"共%1条"_s.arg(logGrid->model()->rowCount()));
     return true;
+}
+
+void TFormAudit::ShowRowExecute()
+{
+    if (const QVariantMap* row = logGrid->currentRow())
+        messages().information(AuditRowDetails(row->value(u"AuditTime"_s).toString(), row->value(u"AuditUser"_s).toString(),
+                                               row->value(u"AuditAction"_s).toString(),
+                                               row->value(u"AuditObject"_s).toString(),
+                                               row->value(u"AuditBefore"_s).toString(),
+                                               row->value(u"AuditAfter"_s).toString()));
 }
 
 void TFormAudit::ActionToExcelExecute()

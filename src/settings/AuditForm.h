@@ -19,6 +19,8 @@ public:
 
     // Lists the rows the filters choose; false when the list cannot be read.
     bool LoadLog();
+    // A double-click shows the whole row, field by field, as the grid cuts long values short.
+    void ShowRowExecute();
     void ActionToExcelExecute();
 
     QDateEdit* firstDayPicker;

@@ -38,4 +38,22 @@ bool LoadAuditActions(QStringList* actions, QString* error)
     return true;
 }
 
+namespace {
+
+QString fieldLines(const QString& values)
+{
+    if (values.isEmpty())
+        return u"（无）"_s;
+    return u"\n　　"_s + values.split(u'；').join(u"\n　　"_s);
+}
+
+} // namespace
+
+QString AuditRowDetails(const QString& time, const QString& user, const QString& action, const QString& object,
+                        const QString& before, const QString& after)
+{
+    return u"时间：%1\n用户：%2\n操作：%3\n对象：%4\n修改前：%5\n修改后：%6"_s.arg(
+        time, user, action, object, fieldLines(before), fieldLines(after));
+}
+
 } // namespace gw

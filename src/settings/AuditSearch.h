@@ -24,4 +24,9 @@ SqlText AuditListQuery(const AuditSearch& search);
 // The actions the log holds, each once, in the database's text order, for the action filter.
 bool LoadAuditActions(QStringList* actions, QString* error);
 
+// One log row in full for reading: a line per part, the old and new values
+// one field to a line.
+QString AuditRowDetails(const QString& time, const QString& user, const QString& action, const QString& object,
+                        const QString& before, const QString& after);
+
 } // namespace gw

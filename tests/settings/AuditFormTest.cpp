@@ -28,6 +28,7 @@ private slots:
     void filtersNarrowTheList();
     void actionListHoldsTheLoggedActions();
     void exportHoldsTheShownRows();
+    void doubleClickShowsTheWholeRow();
 
 private:
     void logRow(const QString& time, const QString& user, const QString& action, const QString& object,
@@ -175,6 +176,25 @@ void AuditFormTest::exportHoldsTheShownRows()
     QCOMPARE(sheet.cells.value(u"D4"_s).text, u"Lane_A"_s);
     QCOMPARE(sheet.cells.value(u"E4"_s).text, u"备注信息：ABC"_s);
     QVERIFY(!sheet.cells.contains(u"A5"_s));
+}
+
+// The grid cuts long old and new values short; the whole row is one double-click away.
+void AuditFormTest::doubleClickShowsTheWholeRow()
+{
+    form->show();
+    form->searchEdit->setText(u"不存在"_s);
+    QVERIFY(form->LoadLog());
+    form->ShowRowExecute(); // an empty list: nothing shown
+    QCOMPARE(messages->texts(), QStringList());
+    form->searchEdit->clear();
+    QVERIFY(form->LoadLog());
+    form->ShowRowExecute(); // the newest row is selected on loading
+    QCOMPARE(messages->texts(), QStringList{u"时间：2026-12-11 23:59:59\n用户：经营主管\n操作：修改房间\n对象：LaneXA\n"
+                                            u"修改前：\n　　价格设置：20.00\n修改后：\n　　价格设置：25.00"_s});
+    form->logGrid->selectRow(3);
+    form->ShowRowExecute();
+    QCOMPARE(messages->texts().last(), u"时间：2026-12-11 00:00:00\n用户：经营主管\n操作：登录\n对象：经营主管\n"
+                                       u"修改前：（无）\n修改后：（无）"_s);
 }
 
 QTEST_MAIN(AuditFormTest)

@@ -3,6 +3,9 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
+
+#include <utility>
 
 namespace gw {
 

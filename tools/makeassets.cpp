@@ -182,6 +182,7 @@ void drawPictures()
     for (int i = 0; i < 6; ++i)
         save(badge(32, 32, buttonColours[i], QString::fromUtf16(buttons[i].second), Qt::white, Qt::transparent),
              QString::fromUtf16(buttons[i].first) + u".png"_s);
+    save(badge(32, 32, QColor(22, 160, 133), u"班"_s, Qt::white, Qt::transparent), u"Shift.png"_s);
 
     // Balance icons of the finance tiles.
     save(badge(41, 41, QColor(215, 48, 48), u"¥"_s, Qt::white, Qt::transparent), u"Money-.ico"_s);

@@ -29,6 +29,7 @@
 #include "RoomForm2.h"
 #include "RoomSearchForm.h"
 #include "SettingForm.h"
+#include "ShiftForm.h"
 #include "WidgetMessages.h"
 #include "WidgetPreview.h"
 
@@ -39,7 +40,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTimer>
@@ -173,6 +176,26 @@ int main(int argc, char** argv)
     report.roomSearch->exec();
     grabModal(u"bill-search"_s);
     report.billSearch->exec();
+
+    // The open shift holds yesterday's demo bills; its drawer is counted a
+    // jiao short, and the slip shown is the close just stored.
+    gw::TFormShift shift(&main);
+    shift.show();
+    QApplication::processEvents();
+    shift.paidOutEdit->setText(u"50"_s);
+    shift.paidRemarkEdit->setText(u"购买饮用水"_s);
+    shift.remarkEdit->setText(u"零钱不足，已向主管借 20 元"_s);
+    const gw::DrawerCount counts = gw::FewestPieces(gw::ParseFen(shift.expectedLabel->text()).fen - 10);
+    for (int i = 0; i < gw::DenominationCount; ++i)
+        shift.countBoxes[size_t(i)]->setValue(counts[size_t(i)]);
+    QApplication::processEvents();
+    save(&shift, u"shift-close"_s);
+    shift.pages->setCurrentIndex(1);
+    QApplication::processEvents();
+    save(&shift, u"shift-list"_s);
+    grabModal(u"shift-slip"_s);
+    shift.ReprintExecute();
+    shift.hide();
 
     gw::TFormLogin login(&main);
     grabModal(u"login"_s);

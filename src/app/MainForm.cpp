@@ -20,6 +20,7 @@
 #include "RoomForm2.h"
 #include "SettingForm.h"
 #include "Settings.h"
+#include "ShiftForm.h"
 
 #include <QDesktopServices>
 #include <QEvent>
@@ -67,6 +68,7 @@ TFormMain::TFormMain(const QString& appDir, QWidget* parent) : QWidget(parent)
     FormBillCake = new TFormBillCake(this);
     FormFinance = new TFormFinance(this);
     FormGetPay = new TFormGetPay(this);
+    FormShift = new TFormShift(this);
     connectReportWindows();
     connectFinanceWindows();
     // The settings window is closed too: left open, it kept the program running
@@ -113,17 +115,21 @@ void TFormMain::buildLeftPanel()
     ReportButton = areaButton(u"经营报表"_s, u"Report.png"_s, 384);
     AccountButton = areaButton(u"财务管理"_s, u"Account.png"_s, 424);
     SettingButton = areaButton(u"参数设置"_s, u"Setting.png"_s, 464);
+    // Every user closes their own shift, so the button has no right of its own.
+    ShiftButton = areaButton(u"交班结算"_s, u"Shift.png"_s, 504);
+    ShiftButton->setObjectName(u"ShiftButton"_s);
     auto* separator = new QFrame(Panel1);
     separator->setFrameShape(QFrame::HLine);
     separator->setFrameShadow(QFrame::Sunken);
-    separator->setGeometry(16, 520, 105, 4);
-    HomePageButton = areaButton(u"访问主页"_s, u"HomePage.png"_s, 536);
-    OnlineChatButton = areaButton(u"技术支持"_s, u"OnlineChat.png"_s, 576);
+    separator->setGeometry(16, 561, 105, 4);
+    HomePageButton = areaButton(u"访问主页"_s, u"HomePage.png"_s, 577);
+    OnlineChatButton = areaButton(u"技术支持"_s, u"OnlineChat.png"_s, 617);
 
     connect(LoginButton, &QToolButton::clicked, this, &TFormMain::ActionLoginExecute);
     connect(ReportButton, &QToolButton::clicked, this, &TFormMain::ActionReportExecute);
     connect(AccountButton, &QToolButton::clicked, this, &TFormMain::ActionFinanceExecute);
     connect(SettingButton, &QToolButton::clicked, this, &TFormMain::ActionSettingExecute);
+    connect(ShiftButton, &QToolButton::clicked, this, &TFormMain::ActionShiftExecute);
     connect(HomePageButton, &QToolButton::clicked, this,
             [] { QDesktopServices::openUrl(QUrl(QString::fromUtf16(contact::HomePage))); });
     connect(OnlineChatButton, &QToolButton::clicked, this, [this] {
@@ -223,6 +229,11 @@ void TFormMain::ActionReportExecute()
 void TFormMain::ActionFinanceExecute()
 {
     FormFinance->exec();
+}
+
+void TFormMain::ActionShiftExecute()
+{
+    FormShift->exec();
 }
 
 void TFormMain::Timer1Timer()

@@ -20,6 +20,7 @@ class TFormRoomCake;
 class TFormRoom;
 class TFormRoom2;
 class TFormSetting;
+class TFormShift;
 
 // The main window: the left panel with the logo, the dashboard's filter box and
 // the area buttons, the room dashboard, and the one-second timer. Closing it
@@ -44,6 +45,7 @@ public:
     QToolButton* reportButton() const { return ReportButton; }
     QToolButton* accountButton() const { return AccountButton; }
     QToolButton* settingButton() const { return SettingButton; }
+    QToolButton* shiftButton() const { return ShiftButton; }
     QTimer* timer() const { return Timer1; }
     TFormRoom* roomForm() const { return FormRoom; }
     TFormRoom2* roomForm2() const { return FormRoom2; }
@@ -52,11 +54,13 @@ public:
     TFormReport* reportForm() const { return FormReport; }
     TFormBillReport* billReportForm() const { return FormBillReport; }
     TFormFinance* financeForm() const { return FormFinance; }
+    TFormShift* shiftForm() const { return FormShift; }
 
     void ActionLoginExecute();
     void ActionSettingExecute();
     void ActionReportExecute();
     void ActionFinanceExecute();
+    void ActionShiftExecute();
     void Timer1Timer();
 
 protected:
@@ -82,6 +86,7 @@ private:
     QToolButton* ReportButton;
     QToolButton* AccountButton;
     QToolButton* SettingButton;
+    QToolButton* ShiftButton;
     QToolButton* HomePageButton;
     QToolButton* OnlineChatButton;
     QTimer* Timer1;
@@ -96,6 +101,7 @@ private:
     TFormBillCake* FormBillCake;
     TFormFinance* FormFinance;
     TFormGetPay* FormGetPay;
+    TFormShift* FormShift;
 };
 
 } // namespace gw

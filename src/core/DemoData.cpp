@@ -5,6 +5,7 @@
 #include "DateText.h"
 #include "DemoAuditLog.h"
 #include "Rows.h"
+#include "ShiftDemo.h"
 
 #include <QRandomGenerator>
 
@@ -236,7 +237,7 @@ bool addDemoData(QSqlDatabase db, QString* error)
     QRandomGenerator random(now.date().toJulianDay());
     DemoWriter out(db, error);
     return addCatalogue(out) && addRooms(out, now, random) && addHistory(out, now, random)
-           && addDemoAuditLog(db, now, error);
+           && addDemoShiftCloses(db, now, error) && addDemoAuditLog(db, now, error);
 }
 
 } // namespace gw

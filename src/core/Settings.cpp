@@ -3,6 +3,8 @@
 #include "Globals.h"
 #include "IniFile.h"
 
+#include <QSysInfo>
+
 using namespace Qt::StringLiterals;
 
 namespace gw {
@@ -33,6 +35,9 @@ constexpr SettingEntry settingRegister[] = {
     {Setting::LastUser, u"Glidewarden", u"LastUser", u"经营主管"},
     // The name every printout carries in its heading.
     {Setting::RinkName, u"Setting", u"RinkName", u"锐滑溜冰场"},
+    // Which till this computer is: bills and shift closes carry it. Its
+    // default, the host name, is computed.
+    {Setting::DeskName, u"Setting", u"DeskName", u""},
 };
 
 const SettingEntry& entry(Setting setting)
@@ -60,6 +65,8 @@ QString settingDefault(Setting setting)
 {
     if (setting == Setting::RingFile)
         return globals().AppDir + u"ShortRing.wav"_s;
+    if (setting == Setting::DeskName)
+        return QSysInfo::machineHostName();
     return QString::fromUtf16(entry(setting).defaultValue);
 }
 

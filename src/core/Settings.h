@@ -22,6 +22,7 @@ enum class Setting {
     BatchEntry,
     LastUser,
     RinkName,
+    DeskName,
 };
 
 // The value from IniPath, or the register's default.

@@ -2,6 +2,8 @@
 
 #include "Database.h"
 #include "DateText.h"
+#include "Desk.h"
+#include "Globals.h"
 #include "Query.h"
 #include "RoomRecord.h"
 #include "RoomStates.h"
@@ -68,7 +70,9 @@ CheckoutResult RunCheckout(int roomIndex, const CheckoutAmounts& amounts, const 
                                    {u"BillRoomCost"_s, amounts.roomCost},
                                    {u"BillOtherCost"_s, amounts.otherCost},
                                    {u"BillTotalCost"_s, amounts.totalCost},
-                                   {u"BillRemark"_s, room->note}},
+                                   {u"BillRemark"_s, room->note},
+                                   {u"BillUser"_s, globals().CurrentUser},
+                                   {u"BillDesk"_s, CurrentDesk()}},
                                   &result.error);
     if (bill < 0)
         return fail();

@@ -68,4 +68,13 @@ std::optional<QString> MakeMoneySerial(const QString& kind, const QDate& day, QS
     return firstFree(u"MoneyTable"_s, u"MoneySerial"_s, prefix, *count + 1, 6, error);
 }
 
+std::optional<QString> MakeShiftSerial(const QDate& day, QString* error)
+{
+    const QString stem = u"JB"_s + day.toString(u"yyMMdd"_s);
+    const auto count = countOf(beginsWith(u"ShiftClose"_s, u"ShiftSerial"_s, stem), error);
+    if (!count)
+        return std::nullopt;
+    return firstFree(u"ShiftClose"_s, u"ShiftSerial"_s, stem, *count + 1, 2, error);
+}
+
 } // namespace gw

@@ -18,4 +18,8 @@ std::optional<QString> MakeBillSerial(const QDate& day, QString* error);
 // As with bills, a number already in use is skipped.
 std::optional<QString> MakeMoneySerial(const QString& kind, const QDate& day, QString* error);
 
+// The next shift close number: "JB", "yymmdd" of the day and the day's
+// sequence, at least two digits; a number in use is skipped as above.
+std::optional<QString> MakeShiftSerial(const QDate& day, QString* error);
+
 } // namespace gw

@@ -10,9 +10,11 @@
 #include "Schema.h"
 #include "ScriptedMessages.h"
 #include "Settings.h"
+#include "ShiftForm.h"
 #include "TestProgram.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
@@ -33,6 +35,7 @@ private slots:
     void goodDatabaseLogsInAutomatically();
     void userSwitchInAutomaticModeOnlyExplains();
     void financeButtonOpensTheFinanceWindow();
+    void shiftButtonStandsBelowTheSettingsAndOpensTheShiftWindow();
 };
 
 void StartupTest::missingDatabaseEndsTheProgram()
@@ -168,6 +171,36 @@ void StartupTest::financeButtonOpensTheFinanceWindow()
     QCOMPARE(seen, (QStringList{u"帐簿选择"_s, u"财务管理"_s, u"财务收入 新增"_s}));
     QVERIFY(form.financeForm()->TileShown);
     QCOMPARE(readSetting(Setting::AccountType), u"2"_s);
+    QVERIFY(messages.shown.isEmpty());
+}
+
+// The shift button takes the place under "参数设置"; the separator and the
+// two buttons below it move down by one button, so none overlaps another.
+void StartupTest::shiftButtonStandsBelowTheSettingsAndOpensTheShiftWindow()
+{
+    TestProgram program;
+    program.createAndOpenDatabase();
+    Database::close();
+    ScriptedMessages messages;
+    TFormMain form(program.appDir());
+    form.show();
+    form.FirstShow();
+    QVERIFY(form.Ready);
+    QMap<QString, QRect> places;
+    for (QToolButton* button : form.findChildren<QToolButton*>())
+        places.insert(button->text(), button->geometry());
+    QCOMPARE(places.value(u"参数设置"_s), QRect(16, 464, 105, 41));
+    QCOMPARE(places.value(u"交班结算"_s), QRect(16, 504, 105, 41));
+    QCOMPARE(places.value(u"访问主页"_s), QRect(16, 577, 105, 41));
+    QCOMPARE(places.value(u"技术支持"_s), QRect(16, 617, 105, 41));
+    QVERIFY(!form.shiftButton()->isHidden());
+    QString shown;
+    whenModal<TFormShift>([&shown](TFormShift* shift) {
+        shown = shift->windowTitle() + u' ' + shift->userLabel->text();
+        shift->reject();
+    });
+    QTest::mouseClick(form.shiftButton(), Qt::LeftButton);
+    QCOMPARE(shown, u"交班结算 经营主管"_s);
     QVERIFY(messages.shown.isEmpty());
 }
 

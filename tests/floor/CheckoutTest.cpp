@@ -2,6 +2,7 @@
 #include "Checkout.h"
 #include "CostEntries.h"
 #include "Database.h"
+#include "Globals.h"
 #include "DateText.h"
 #include "Query.h"
 #include "Rows.h"
@@ -9,6 +10,7 @@
 #include "TestProgram.h"
 
 #include <QSqlQuery>
+#include <QSysInfo>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -27,6 +29,8 @@ private slots:
     void checkoutAccountMustExist_data();
     void checkoutAccountMustExist();
     void failureInTheLastStepLeavesNothing();
+    void billRecordsTheUserAndTheDesk_data();
+    void billRecordsTheUserAndTheDesk();
 
 private:
     int occupiedRoom(const QString& name, const QString& type, double price);
@@ -167,6 +171,30 @@ void CheckoutTest::failureInTheLastStepLeavesNothing()
     QCOMPARE(countRows(u"Select * From Cost Where CostBill = 0"_s), 1);
     QCOMPARE(value(u"Select RoomState || '/' || RoomOtherCost From Room Where RoomIndex = ?"_s, {room}).toString(),
              u"占用/20.0"_s);
+}
+
+void CheckoutTest::billRecordsTheUserAndTheDesk_data()
+{
+    QTest::addColumn<QString>("setting"); // "-" leaves DeskName out of the options
+    QTest::addColumn<QString>("desk");
+    QTest::newRow("desk named") << u"二号收银台"_s << u"二号收银台"_s;
+    QTest::newRow("no desk set") << u"-"_s << QSysInfo::machineHostName();
+    // A blank name would make the bill count at every desk's shift close.
+    QTest::newRow("blank desk") << u"  "_s << QSysInfo::machineHostName();
+}
+
+void CheckoutTest::billRecordsTheUserAndTheDesk()
+{
+    QFETCH(QString, setting);
+    QFETCH(QString, desk);
+    QVERIFY(!QSysInfo::machineHostName().isEmpty());
+    if (setting != u"-"_s)
+        QVERIFY(writeSetting(Setting::DeskName, setting));
+    globals().CurrentUser = u"前台收银"_s;
+    const int room = occupiedRoom(u"A01"_s, u"计时收费"_s, 20);
+    QCOMPARE(int(RunCheckout(room, {60, 0, 60}, now).status), int(CheckoutResult::Status::Done));
+    QCOMPARE(value(u"Select BillUser From Bill Where BillIndex > 1"_s).toString(), u"前台收银"_s);
+    QCOMPARE(value(u"Select BillDesk From Bill Where BillIndex > 1"_s).toString(), desk);
 }
 
 QTEST_GUILESS_MAIN(CheckoutTest)

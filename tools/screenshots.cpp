@@ -13,6 +13,7 @@
 #include "AccountForm.h"
 #include "AccountForm2.h"
 #include "AccountChoseForm.h"
+#include "AuditForm.h"
 #include "ChoseForm.h"
 #include "DrawForm.h"
 #include "FinanceForm.h"
@@ -277,6 +278,10 @@ int main(int argc, char** argv)
     QApplication::processEvents();
     save(&setting, u"settings-options-manual-login"_s);
     setting.hide();
+
+    // The change log with the demo's day at the desk.
+    grabModal(u"audit-log"_s);
+    setting.auditForm->exec();
 
     grabModal(u"user"_s);
     setting.powerForm->exec();

@@ -1,6 +1,7 @@
 #include "LoginForm.h"
 
 #include "Globals.h"
+#include "Login.h"
 #include "Messages.h"
 #include "Settings.h"
 #include "Users.h"
@@ -113,11 +114,12 @@ void TFormLogin::ActionYesExecute()
         messages().information(u"数据库打开失败"_s);
         return;
     case LoginCheck::WrongPassword:
+        // Events, not changes: the login goes on whether or not its row lands.
+        RecordFailedLogin(user->name, &error);
         messages().information(u"密码不正确，请重新操作"_s);
         return;
     case LoginCheck::Accepted:
-        globals().CurrentUser = user->name;
-        globals().CurrentRights = user->rights;
+        RecordLogin(user->name, user->rights, &error);
         accept();
         return;
     }

@@ -3,6 +3,7 @@
 #include "Amounts.h"
 #include "Clock.h"
 #include "DateText.h"
+#include "DemoAuditLog.h"
 #include "Rows.h"
 #include "ShiftDemo.h"
 
@@ -236,7 +237,7 @@ bool addDemoData(QSqlDatabase db, QString* error)
     QRandomGenerator random(now.date().toJulianDay());
     DemoWriter out(db, error);
     return addCatalogue(out) && addRooms(out, now, random) && addHistory(out, now, random)
-        && addDemoShiftCloses(db, now, error);
+           && addDemoShiftCloses(db, now, error) && addDemoAuditLog(db, now, error);
 }
 
 } // namespace gw

@@ -1,5 +1,6 @@
 #include "Accounts.h"
 
+#include "AuditLog.h"
 #include "Database.h"
 #include "MoneyTotals.h"
 #include "NameMatch.h"
@@ -150,12 +151,24 @@ DeleteAccountOutcome DeleteAccount(int index, const QString& readName, QString* 
     while (query.next())
         paidOff.append(query.value(0).toInt());
     query.finish();
+    // The records go with the account; the log keeps how many and how much.
+    if (!runQuery(query,
+                  SqlText(u"Select Count(*), Coalesce(Round(Sum(MoneySum), 2), 0) From MoneyTable Where MoneyAccount = ?"_s,
+                          {index}),
+                  error)
+        || !query.next())
+        return DeleteAccountOutcome::Failed;
+    const QString before = AuditFields({{u"收支记录"_s, query.value(0).toString() + u"笔"_s},
+                                        {u"收支合计"_s, AuditMoney(query.value(1).toDouble())}});
+    query.finish();
     if (!runQuery(query, SqlText(u"Delete From MoneyTable Where MoneyAccount = ?"_s, {index}), error))
         return DeleteAccountOutcome::Failed;
     for (const int getPay : paidOff) {
         if (!RecalcGetPay(getPay, error))
             return DeleteAccountOutcome::Failed;
     }
+    if (!WriteAuditLog(db, u"删除帐户"_s, readName, before, QString(), error))
+        return DeleteAccountOutcome::Failed;
     if (!transaction.commit()) {
         *error = transaction.error();
         return DeleteAccountOutcome::Failed;

@@ -2,6 +2,7 @@
 
 #include "Accounts.h"
 #include "Amounts.h"
+#include "AuditLog.h"
 #include "Database.h"
 #include "DateText.h"
 #include "MoneyTotals.h"
@@ -58,6 +59,27 @@ Columns enteredColumns(const MoneyRecordInput& input, const MoneyRecordResult& c
             {u"MoneyType"_s, input.category},
             {u"MoneyToken"_s, input.token},
             {u"MoneyRemark"_s, input.remark}};
+}
+
+QList<std::pair<QString, QString>> moneyFieldList(const QString& kind, const MoneyRecordInput& input,
+                                                  const QString& amount)
+{
+    return {{u"收支"_s, kind},
+            {u"单据编号"_s, input.serial},
+            {u"帐户名称"_s, input.account},
+            {u"业务日期"_s, ShortDateText(input.day)},
+            {u"帐款项目"_s, input.reason},
+            {u"金额"_s, amount},
+            {u"帐款类别"_s, input.category},
+            {u"帐款凭证"_s, input.token},
+            {u"客户名称"_s, input.user},
+            {u"经手人"_s, input.man},
+            {u"备注信息"_s, input.remark}};
+}
+
+QString moneyFields(const QString& kind, const MoneyRecordInput& input, double amount)
+{
+    return AuditFields(moneyFieldList(kind, input, AuditMoney(amount)));
 }
 
 } // namespace
@@ -141,7 +163,8 @@ MoneyRecordResult AddMoneyRecord(const MoneyRecordInput& input, const QString& k
             << std::pair{u"MoneyPower"_s, QVariant(QString())};
     QString error;
     const qint64 index = insertRow(db, u"MoneyTable"_s, columns, &error);
-    if (index < 0 || !RecalcGetPay(linkedGetPay, &error))
+    if (index < 0 || !RecalcGetPay(linkedGetPay, &error)
+        || !WriteAuditLog(db, u"新增收支"_s, input.serial, QString(), moneyFields(kind, input, result.amount), &error))
         return stop(Status::Failed, error);
     if (!transaction.commit())
         return stop(Status::Failed, transaction.error());
@@ -170,6 +193,9 @@ MoneyRecordResult EditMoneyRecord(int index, const MoneyRecordInput& input)
         return stop(Status::NotFound);
     const QString kind = query.value(0).toString();
     const int linkedGetPay = query.value(1).toInt();
+    std::optional<MoneyRecordView> stored;
+    if (!LoadMoneyRecord(index, &stored, &error))
+        return stop(Status::Failed, error);
     // Both legs of a transfer carry one amount; changing one alone breaks the pair.
     if (isTransferReason(query.value(2).toString()))
         return stop(Status::TransferLeg);
@@ -193,6 +219,17 @@ MoneyRecordResult EditMoneyRecord(int index, const MoneyRecordInput& input)
         return stop(Status::NotFound);
     if (!RecalcGetPay(linkedGetPay, &error))
         return stop(Status::Failed, error);
+    // A record whose account is gone has no view; its edit is logged against empty old values.
+    const auto oldFields = stored ? moneyFieldList(kind, stored->input, AuditMoney(TextToAmount(stored->amountText)))
+                                  : QList<std::pair<QString, QString>>();
+    const auto newFields = moneyFieldList(kind, input, AuditMoney(result.amount));
+    AuditChanges changes;
+    for (qsizetype i = 0; i < newFields.size(); ++i)
+        changes.compare(newFields[i].first, i < oldFields.size() ? oldFields[i].second : QString(), newFields[i].second);
+    if (!changes.isEmpty()
+        && !WriteAuditLog(db, u"修改收支"_s, stored ? stored->input.serial : input.serial, changes.before(),
+                          changes.after(), &error))
+        return stop(Status::Failed, error);
     if (!transaction.commit())
         return stop(Status::Failed, transaction.error());
     result.index = index;
@@ -208,18 +245,24 @@ DeleteMoneyOutcome DeleteMoneyRecord(int index, QString* error)
         return DeleteMoneyOutcome::Failed;
     }
     QSqlQuery query(db);
-    if (!runQuery(query, SqlText(u"Select MoneyGetPay From MoneyTable Where MoneyIndex = ?"_s, {index}),
+    if (!runQuery(query, SqlText(u"Select MoneyGetPay, MoneySerial From MoneyTable Where MoneyIndex = ?"_s, {index}),
                   error))
         return DeleteMoneyOutcome::Failed;
     if (!query.next())
         return DeleteMoneyOutcome::NotFound;
     const int linkedGetPay = query.value(0).toInt();
+    const QString serial = query.value(1).toString();
     query.finish();
+    std::optional<MoneyRecordView> stored;
+    if (!LoadMoneyRecord(index, &stored, error))
+        return DeleteMoneyOutcome::Failed;
     if (!runQuery(query, SqlText(u"Delete From MoneyTable Where MoneyIndex = ?"_s, {index}), error))
         return DeleteMoneyOutcome::Failed;
     if (query.numRowsAffected() != 1)
         return DeleteMoneyOutcome::NotFound;
-    if (!RecalcGetPay(linkedGetPay, error))
+    const QString before =
+        stored ? moneyFields(stored->kind, stored->input, TextToAmount(stored->amountText)) : QString();
+    if (!RecalcGetPay(linkedGetPay, error) || !WriteAuditLog(db, u"删除收支"_s, serial, before, QString(), error))
         return DeleteMoneyOutcome::Failed;
     if (!transaction.commit()) {
         *error = transaction.error();

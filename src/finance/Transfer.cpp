@@ -2,6 +2,7 @@
 
 #include "Accounts.h"
 #include "Amounts.h"
+#include "AuditLog.h"
 #include "Database.h"
 #include "DateText.h"
 #include "MoneyTotals.h"
@@ -130,7 +131,14 @@ TransferResult RunTransfer(const TransferRequest& request, const QDate& today, b
         insertRow(db, u"MoneyTable"_s,
                   leg(u"财务收入"_s, destination->index, source->settings.name + u"->调入"_s, amount, reason,
                       request, today),
-                  &error) < 0)
+                  &error) < 0 ||
+        !WriteAuditLog(db, u"转帐"_s, source->settings.name + u"->"_s + destination->settings.name, QString(),
+                       AuditFields({{u"调出帐户"_s, source->settings.name},
+                                    {u"调入帐户"_s, destination->settings.name},
+                                    {u"金额"_s, AuditMoney(amount)},
+                                    {u"业务日期"_s, ShortDateText(request.day)},
+                                    {u"备注信息"_s, request.remark}}),
+                       &error))
         return stop(Status::Failed, error);
     if (!transaction.commit())
         return stop(Status::Failed, transaction.error());

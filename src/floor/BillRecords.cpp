@@ -1,13 +1,37 @@
 #include "BillRecords.h"
 
+#include "AuditLog.h"
 #include "Database.h"
 #include "DateText.h"
 #include "Query.h"
 #include "Rows.h"
+#include "Transaction.h"
 
 using namespace Qt::StringLiterals;
 
 namespace gw {
+
+namespace {
+
+// Each field the bill window edits, under the label the window shows it with.
+AuditChanges billChanges(const BillRecord& before, const BillRecord& after)
+{
+    AuditChanges changes;
+    changes.compare(u"帐单编号"_s, before.serial, after.serial);
+    changes.compare(u"房间名称"_s, before.roomName, after.roomName);
+    changes.compare(u"房间类型"_s, before.roomType, after.roomType);
+    changes.compare(u"房主名称"_s, before.roomUser, after.roomUser);
+    changes.compare(u"房租单价"_s, before.roomPrice, after.roomPrice);
+    changes.compare(u"开始时间"_s, toDbText(before.begin), toDbText(after.begin));
+    changes.compare(u"结束时间"_s, toDbText(before.end), toDbText(after.end));
+    changes.compare(u"房租金额"_s, before.roomCost, after.roomCost);
+    changes.compare(u"其他消费"_s, before.otherCost, after.otherCost);
+    changes.compare(u"金额合计"_s, before.totalCost, after.totalCost);
+    changes.compare(u"备注信息"_s, before.remark, after.remark);
+    return changes;
+}
+
+} // namespace
 
 bool LoadBill(int billIndex, std::optional<BillRecord>* bill, QString* error)
 {
@@ -47,26 +71,40 @@ std::optional<double> BillLinesTotal(int billIndex, QString* error)
 
 WriteOutcome SaveBill(int billIndex, const BillRecord& bill, QString* error)
 {
+    QSqlDatabase db = Database::connection();
+    Transaction transaction(db);
+    if (!transaction.isActive()) {
+        *error = transaction.error();
+        return WriteOutcome::Failed;
+    }
     std::optional<BillRecord> stored;
     if (!LoadBill(billIndex, &stored, error))
         return WriteOutcome::Failed;
     if (!stored)
         return WriteOutcome::NotFound;
-    return updateRow(Database::connection(), u"Bill"_s, u"BillIndex"_s, billIndex,
-                     {{u"BillSerial"_s, bill.serial},
-                      {u"BillRoomName"_s, bill.roomName},
-                      {u"BillRoomType"_s, bill.roomType},
-                      {u"BillRoomUser"_s, bill.roomUser},
-                      {u"BillRoomPrice"_s, bill.roomPrice},
-                      {u"BillBeginTime"_s, toDbText(bill.begin)},
-                      {u"BillEndTime"_s, toDbText(bill.end)},
-                      {u"BillRoomCost"_s, bill.roomCost},
-                      {u"BillOtherCost"_s, bill.otherCost},
-                      {u"BillTotalCost"_s, bill.totalCost},
-                      {u"BillRemark"_s, bill.remark}},
-                     error)
-               ? WriteOutcome::Done
-               : WriteOutcome::Failed;
+    if (!updateRow(db, u"Bill"_s, u"BillIndex"_s, billIndex,
+                   {{u"BillSerial"_s, bill.serial},
+                    {u"BillRoomName"_s, bill.roomName},
+                    {u"BillRoomType"_s, bill.roomType},
+                    {u"BillRoomUser"_s, bill.roomUser},
+                    {u"BillRoomPrice"_s, bill.roomPrice},
+                    {u"BillBeginTime"_s, toDbText(bill.begin)},
+                    {u"BillEndTime"_s, toDbText(bill.end)},
+                    {u"BillRoomCost"_s, bill.roomCost},
+                    {u"BillOtherCost"_s, bill.otherCost},
+                    {u"BillTotalCost"_s, bill.totalCost},
+                    {u"BillRemark"_s, bill.remark}},
+                   error))
+        return WriteOutcome::Failed;
+    const AuditChanges changes = billChanges(*stored, bill);
+    if (!changes.isEmpty()
+        && !WriteAuditLog(db, u"修改帐单"_s, u"帐单 "_s + stored->serial, changes.before(), changes.after(), error))
+        return WriteOutcome::Failed;
+    if (!transaction.commit()) {
+        *error = transaction.error();
+        return WriteOutcome::Failed;
+    }
+    return WriteOutcome::Done;
 }
 
 WriteOutcome StoreBillAmounts(int billIndex, double otherCost, double totalCost, QString* error)

@@ -1,5 +1,6 @@
 #include "Bookings.h"
 
+#include "AuditLog.h"
 #include "Database.h"
 #include "DateText.h"
 #include "Query.h"
@@ -44,6 +45,14 @@ bool moveState(int roomIndex, const char16_t* from, const char16_t* to, QString*
                     error);
 }
 
+QString bookingFields(const BookingRecord& booking)
+{
+    return AuditFields({{u"开始时间"_s, toDbText(booking.begin)},
+                        {u"结束时间"_s, toDbText(booking.end)},
+                        {u"时间长度"_s, booking.useTime},
+                        {u"备注信息"_s, booking.remark}});
+}
+
 } // namespace
 
 bool LoadBookingsOf(const QString& roomName, QList<BookingRecord>* bookings, QString* error)
@@ -78,7 +87,9 @@ bool AddBooking(int roomIndex, const BookingRecord& booking, QString* error)
         return false;
     }
     if (insertRow(Database::connection(), u"Book"_s, bookingColumns(booking), error) < 0
-        || !moveState(roomIndex, room::Idle, room::Booked, error))
+        || !moveState(roomIndex, room::Idle, room::Booked, error)
+        || !WriteAuditLog(Database::connection(), u"新增预订"_s, u"房间 "_s + booking.room, QString(),
+                          bookingFields(booking), error))
         return false;
     if (!transaction.commit()) {
         *error = transaction.error();
@@ -89,14 +100,33 @@ bool AddBooking(int roomIndex, const BookingRecord& booking, QString* error)
 
 WriteOutcome EditBooking(int bookIndex, const BookingRecord& booking, QString* error)
 {
+    Transaction transaction;
+    if (!transaction.isActive()) {
+        *error = transaction.error();
+        return WriteOutcome::Failed;
+    }
     std::optional<BookingRecord> stored;
     if (!LoadBooking(bookIndex, &stored, error))
         return WriteOutcome::Failed;
     if (!stored)
         return WriteOutcome::NotFound;
-    return updateRow(Database::connection(), u"Book"_s, u"BookIndex"_s, bookIndex, bookingColumns(booking), error)
-               ? WriteOutcome::Done
-               : WriteOutcome::Failed;
+    if (!updateRow(Database::connection(), u"Book"_s, u"BookIndex"_s, bookIndex, bookingColumns(booking), error))
+        return WriteOutcome::Failed;
+    AuditChanges changes;
+    changes.compare(u"房间名称"_s, stored->room, booking.room);
+    changes.compare(u"开始时间"_s, toDbText(stored->begin), toDbText(booking.begin));
+    changes.compare(u"结束时间"_s, toDbText(stored->end), toDbText(booking.end));
+    changes.compare(u"时间长度"_s, stored->useTime, booking.useTime);
+    changes.compare(u"备注信息"_s, stored->remark, booking.remark);
+    if (!changes.isEmpty()
+        && !WriteAuditLog(Database::connection(), u"修改预订"_s, u"房间 "_s + stored->room, changes.before(),
+                          changes.after(), error))
+        return WriteOutcome::Failed;
+    if (!transaction.commit()) {
+        *error = transaction.error();
+        return WriteOutcome::Failed;
+    }
+    return WriteOutcome::Done;
 }
 
 WriteOutcome DeleteBooking(int roomIndex, int bookIndex, QString* error)
@@ -107,12 +137,17 @@ WriteOutcome DeleteBooking(int roomIndex, int bookIndex, QString* error)
         return WriteOutcome::Failed;
     }
     std::optional<RoomRecord> room;
-    if (!LoadRoom(roomIndex, &room, error))
+    std::optional<BookingRecord> stored;
+    if (!LoadRoom(roomIndex, &room, error) || !LoadBooking(bookIndex, &stored, error))
         return WriteOutcome::Failed;
     QSqlQuery query(Database::connection());
     if (!runQuery(query, SqlText(u"Delete From Book Where BookIndex = ?"_s, {bookIndex}), error))
         return WriteOutcome::Failed;
     const bool deleted = query.numRowsAffected() > 0;
+    if (deleted
+        && !WriteAuditLog(Database::connection(), u"删除预订"_s, u"房间 "_s + stored->room, bookingFields(*stored),
+                          QString(), error))
+        return WriteOutcome::Failed;
     if (room) {
         const auto booked = RoomHasBookings(room->name, error);
         if (!booked)

@@ -1,9 +1,11 @@
 #include "CostEntries.h"
 
+#include "AuditLog.h"
 #include "Database.h"
 #include "NameMatch.h"
 #include "Query.h"
 #include "Rows.h"
+#include "Transaction.h"
 
 using namespace Qt::StringLiterals;
 
@@ -55,6 +57,25 @@ bool loadItem(const SqlText& sql, std::optional<CostItem>* item, QString* error)
     return true;
 }
 
+// What a log row names: the bill a line is on, or the room of an open entry.
+std::optional<QString> costObject(const CostRecord& cost, QString* error)
+{
+    if (cost.bill == 0)
+        return u"房间 "_s + cost.room;
+    QSqlQuery query(Database::connection());
+    if (!runQuery(query, SqlText(u"Select BillSerial From Bill Where BillIndex = ?"_s, {cost.bill}), error))
+        return std::nullopt;
+    return u"帐单 "_s + (query.next() ? query.value(0).toString() : QString::number(cost.bill));
+}
+
+QString costFields(const CostRecord& cost)
+{
+    return AuditFields({{u"房间名称"_s, cost.room},
+                        {u"消费项目"_s, cost.reason},
+                        {u"消费金额"_s, AuditMoney(cost.money)},
+                        {u"备注信息"_s, cost.remark}});
+}
+
 } // namespace
 
 bool LoadOpenCosts(const QString& roomName, QList<CostRecord>* costs, QString* error)
@@ -92,39 +113,99 @@ std::optional<double> OpenCostTotal(const QString& roomName, QString* error)
 
 bool AddCost(const CostRecord& cost, QString* error)
 {
-    return insertRow(Database::connection(), u"Cost"_s,
-                     {{u"CostBill"_s, cost.bill},
-                      {u"CostRoom"_s, cost.room},
-                      {u"CostReason"_s, cost.reason},
-                      {u"CostMoney"_s, cost.money},
-                      {u"CostRemark"_s, cost.remark}},
-                     error)
-           >= 0;
+    QSqlDatabase db = Database::connection();
+    Transaction transaction(db);
+    if (!transaction.isActive()) {
+        *error = transaction.error();
+        return false;
+    }
+    std::optional<QString> object;
+    if (insertRow(db, u"Cost"_s,
+                  {{u"CostBill"_s, cost.bill},
+                   {u"CostRoom"_s, cost.room},
+                   {u"CostReason"_s, cost.reason},
+                   {u"CostMoney"_s, cost.money},
+                   {u"CostRemark"_s, cost.remark}},
+                  error)
+            < 0
+        || !(object = costObject(cost, error))
+        || !WriteAuditLog(db, cost.bill == 0 ? u"新增消费"_s : u"新增帐单明细"_s, *object, QString(), costFields(cost),
+                          error))
+        return false;
+    if (!transaction.commit()) {
+        *error = transaction.error();
+        return false;
+    }
+    return true;
 }
 
 WriteOutcome EditCost(int costIndex, const CostRecord& cost, QString* error)
 {
+    QSqlDatabase db = Database::connection();
+    Transaction transaction(db);
+    if (!transaction.isActive()) {
+        *error = transaction.error();
+        return WriteOutcome::Failed;
+    }
     std::optional<CostRecord> stored;
     if (!LoadCost(costIndex, &stored, error))
         return WriteOutcome::Failed;
     if (!stored)
         return WriteOutcome::NotFound;
-    return updateRow(Database::connection(), u"Cost"_s, u"CostIndex"_s, costIndex,
-                     {{u"CostRoom"_s, cost.room},
-                      {u"CostReason"_s, cost.reason},
-                      {u"CostMoney"_s, cost.money},
-                      {u"CostRemark"_s, cost.remark}},
-                     error)
-               ? WriteOutcome::Done
-               : WriteOutcome::Failed;
+    if (!updateRow(db, u"Cost"_s, u"CostIndex"_s, costIndex,
+                   {{u"CostRoom"_s, cost.room},
+                    {u"CostReason"_s, cost.reason},
+                    {u"CostMoney"_s, cost.money},
+                    {u"CostRemark"_s, cost.remark}},
+                   error))
+        return WriteOutcome::Failed;
+    AuditChanges changes;
+    changes.compare(u"房间名称"_s, stored->room, cost.room);
+    changes.compare(u"消费项目"_s, stored->reason, cost.reason);
+    changes.compare(u"消费金额"_s, stored->money, cost.money);
+    changes.compare(u"备注信息"_s, stored->remark, cost.remark);
+    if (!changes.isEmpty()) {
+        const std::optional<QString> object = costObject(*stored, error);
+        if (!object
+            || !WriteAuditLog(db, stored->bill == 0 ? u"修改消费"_s : u"修改帐单明细"_s, *object, changes.before(),
+                              changes.after(), error))
+            return WriteOutcome::Failed;
+    }
+    if (!transaction.commit()) {
+        *error = transaction.error();
+        return WriteOutcome::Failed;
+    }
+    return WriteOutcome::Done;
 }
 
 WriteOutcome DeleteCost(int costIndex, QString* error)
 {
-    QSqlQuery query(Database::connection());
+    QSqlDatabase db = Database::connection();
+    Transaction transaction(db);
+    if (!transaction.isActive()) {
+        *error = transaction.error();
+        return WriteOutcome::Failed;
+    }
+    std::optional<CostRecord> stored;
+    if (!LoadCost(costIndex, &stored, error))
+        return WriteOutcome::Failed;
+    if (!stored)
+        return WriteOutcome::NotFound;
+    QSqlQuery query(db);
     if (!runQuery(query, SqlText(u"Delete From Cost Where CostIndex = ?"_s, {costIndex}), error))
         return WriteOutcome::Failed;
-    return query.numRowsAffected() > 0 ? WriteOutcome::Done : WriteOutcome::NotFound;
+    if (query.numRowsAffected() == 0)
+        return WriteOutcome::NotFound;
+    const std::optional<QString> object = costObject(*stored, error);
+    if (!object
+        || !WriteAuditLog(db, stored->bill == 0 ? u"删除消费"_s : u"删除帐单明细"_s, *object, costFields(*stored),
+                          QString(), error))
+        return WriteOutcome::Failed;
+    if (!transaction.commit()) {
+        *error = transaction.error();
+        return WriteOutcome::Failed;
+    }
+    return WriteOutcome::Done;
 }
 
 bool LoadCostItems(QList<CostItem>* items, QString* error)

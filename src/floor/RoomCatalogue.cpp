@@ -1,5 +1,6 @@
 #include "RoomCatalogue.h"
 
+#include "AuditLog.h"
 #include "Database.h"
 #include "NameMatch.h"
 #include "Query.h"
@@ -23,10 +24,23 @@ Columns settingColumns(const RoomSettings& settings)
             {u"RoomRemark"_s, settings.remark}};
 }
 
+QString settingFields(const RoomSettings& settings)
+{
+    return AuditFields({{u"房间类型"_s, settings.type},
+                        {u"价格设置"_s, AuditMoney(settings.price)},
+                        {u"备注信息"_s, settings.remark}});
+}
+
 } // namespace
 
 SaveRoomOutcome AddRoom(const RoomSettings& settings, QString* error)
 {
+    QSqlDatabase db = Database::connection();
+    Transaction transaction(db);
+    if (!transaction.isActive()) {
+        *error = transaction.error();
+        return SaveRoomOutcome::Failed;
+    }
     const auto taken = nameTaken(roomNames, settings.name, 0, error);
     if (!taken)
         return SaveRoomOutcome::Failed;
@@ -35,8 +49,14 @@ SaveRoomOutcome AddRoom(const RoomSettings& settings, QString* error)
     Columns columns = settingColumns(settings);
     columns.append({u"RoomState"_s, QString::fromUtf16(room::Idle)});
     columns.append({u"RoomOtherCost"_s, 0});
-    return insertRow(Database::connection(), u"Room"_s, columns, error) >= 0 ? SaveRoomOutcome::Saved
-                                                                             : SaveRoomOutcome::Failed;
+    if (insertRow(db, u"Room"_s, columns, error) < 0
+        || !WriteAuditLog(db, u"新增房间"_s, settings.name, QString(), settingFields(settings), error))
+        return SaveRoomOutcome::Failed;
+    if (!transaction.commit()) {
+        *error = transaction.error();
+        return SaveRoomOutcome::Failed;
+    }
+    return SaveRoomOutcome::Saved;
 }
 
 SaveRoomOutcome EditRoom(int roomIndex, const RoomSettings& settings, QString* error)
@@ -67,6 +87,14 @@ SaveRoomOutcome EditRoom(int roomIndex, const RoomSettings& settings, QString* e
     }
     if (!updateRow(db, u"Room"_s, u"RoomIndex"_s, roomIndex, settingColumns(settings), error))
         return SaveRoomOutcome::Failed;
+    AuditChanges changes;
+    changes.compare(u"房间名称"_s, room->name, settings.name);
+    changes.compare(u"房间类型"_s, room->type, settings.type);
+    changes.compare(u"价格设置"_s, room->price, settings.price);
+    changes.compare(u"备注信息"_s, room->remark, settings.remark);
+    if (!changes.isEmpty()
+        && !WriteAuditLog(db, u"修改房间"_s, room->name, changes.before(), changes.after(), error))
+        return SaveRoomOutcome::Failed;
     if (!transaction.commit()) {
         *error = transaction.error();
         return SaveRoomOutcome::Failed;
@@ -76,10 +104,31 @@ SaveRoomOutcome EditRoom(int roomIndex, const RoomSettings& settings, QString* e
 
 WriteOutcome DeleteRoom(int roomIndex, QString* error)
 {
-    QSqlQuery query(Database::connection());
+    QSqlDatabase db = Database::connection();
+    Transaction transaction(db);
+    if (!transaction.isActive()) {
+        *error = transaction.error();
+        return WriteOutcome::Failed;
+    }
+    std::optional<RoomRecord> room;
+    if (!LoadRoom(roomIndex, &room, error))
+        return WriteOutcome::Failed;
+    if (!room)
+        return WriteOutcome::NotFound;
+    QSqlQuery query(db);
     if (!runQuery(query, SqlText(u"Delete From Room Where RoomIndex = ?"_s, {roomIndex}), error))
         return WriteOutcome::Failed;
-    return query.numRowsAffected() > 0 ? WriteOutcome::Done : WriteOutcome::NotFound;
+    if (query.numRowsAffected() == 0)
+        return WriteOutcome::NotFound;
+    const QString before = settingFields({room->name, room->type, room->price, room->remark})
+                           + u"；房间状态："_s + room->state;
+    if (!WriteAuditLog(db, u"删除房间"_s, room->name, before, QString(), error))
+        return WriteOutcome::Failed;
+    if (!transaction.commit()) {
+        *error = transaction.error();
+        return WriteOutcome::Failed;
+    }
+    return WriteOutcome::Done;
 }
 
 } // namespace gw

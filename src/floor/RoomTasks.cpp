@@ -1,36 +1,71 @@
 #include "RoomTasks.h"
 
+#include "AuditLog.h"
 #include "Database.h"
 #include "DateText.h"
 #include "Query.h"
 #include "RoomStates.h"
 #include "Rows.h"
+#include "Transaction.h"
 
 using namespace Qt::StringLiterals;
 
 namespace gw {
 
+namespace {
+
+QString taskFields(const QString& customer, const QDateTime& begin, const QDateTime& end)
+{
+    return AuditFields({{u"顾客"_s, customer}, {u"开始时间"_s, toDbText(begin)}, {u"结束时间"_s, toDbText(end)}});
+}
+
+} // namespace
+
 WriteOutcome BeginTask(int roomIndex, const TaskInput& task, QString* error)
 {
+    QSqlDatabase db = Database::connection();
+    Transaction transaction(db);
+    if (!transaction.isActive()) {
+        *error = transaction.error();
+        return WriteOutcome::Failed;
+    }
     std::optional<RoomRecord> room;
     if (!LoadRoom(roomIndex, &room, error))
         return WriteOutcome::Failed;
     if (!room)
         return WriteOutcome::NotFound;
     const QString note = task.note == QStringView(NotePlaceholder) ? QString() : task.note;
-    const bool ok = updateRow(Database::connection(), u"Room"_s, u"RoomIndex"_s, roomIndex,
-                              {{u"RoomState"_s, QString::fromUtf16(room::Occupied)},
-                               {u"RoomUser"_s, task.customer},
-                               {u"RoomBeginTime"_s, toDbText(task.begin)},
-                               {u"RoomEndTime"_s, toDbText(task.end)},
-                               {u"RoomOtherCost"_s, task.otherCost},
-                               {u"RoomNote"_s, note}},
-                              error);
-    return ok ? WriteOutcome::Done : WriteOutcome::Failed;
+    if (!updateRow(db, u"Room"_s, u"RoomIndex"_s, roomIndex,
+                   {{u"RoomState"_s, QString::fromUtf16(room::Occupied)},
+                    {u"RoomUser"_s, task.customer},
+                    {u"RoomBeginTime"_s, toDbText(task.begin)},
+                    {u"RoomEndTime"_s, toDbText(task.end)},
+                    {u"RoomOtherCost"_s, task.otherCost},
+                    {u"RoomNote"_s, note}},
+                   error))
+        return WriteOutcome::Failed;
+    // Starting a task is the ordinary sale; moving the times of a running one
+    // changes what the customer pays, so only that is logged.
+    const bool running = room->state == QStringView(room::Occupied) || room->state == QStringView(room::Overtime);
+    const QString before = taskFields(room->user, room->begin, room->end);
+    const QString after = taskFields(task.customer, task.begin, task.end);
+    if (running && before != after && !WriteAuditLog(db, u"调整计时"_s, room->name, before, after, error))
+        return WriteOutcome::Failed;
+    if (!transaction.commit()) {
+        *error = transaction.error();
+        return WriteOutcome::Failed;
+    }
+    return WriteOutcome::Done;
 }
 
 WriteOutcome EndTask(int roomIndex, QString* error)
 {
+    QSqlDatabase db = Database::connection();
+    Transaction transaction(db);
+    if (!transaction.isActive()) {
+        *error = transaction.error();
+        return WriteOutcome::Failed;
+    }
     std::optional<RoomRecord> room;
     if (!LoadRoom(roomIndex, &room, error))
         return WriteOutcome::Failed;
@@ -40,9 +75,16 @@ WriteOutcome EndTask(int roomIndex, QString* error)
     if (!booked)
         return WriteOutcome::Failed;
     const QString state = QString::fromUtf16(*booked ? room::Booked : room::Idle);
-    return updateRow(Database::connection(), u"Room"_s, u"RoomIndex"_s, roomIndex, {{u"RoomState"_s, state}}, error)
-               ? WriteOutcome::Done
-               : WriteOutcome::Failed;
+    if (!updateRow(db, u"Room"_s, u"RoomIndex"_s, roomIndex, {{u"RoomState"_s, state}}, error)
+        || !WriteAuditLog(db, u"取消任务"_s, room->name,
+                          taskFields(room->user, room->begin, room->end) + u"；房间状态："_s + room->state,
+                          u"房间状态："_s + state, error))
+        return WriteOutcome::Failed;
+    if (!transaction.commit()) {
+        *error = transaction.error();
+        return WriteOutcome::Failed;
+    }
+    return WriteOutcome::Done;
 }
 
 } // namespace gw

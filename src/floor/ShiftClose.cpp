@@ -1,5 +1,6 @@
 #include "ShiftClose.h"
 
+#include "AuditLog.h"
 #include "Clock.h"
 #include "Database.h"
 #include "DateText.h"
@@ -169,6 +170,21 @@ ShiftCloseResult RunShiftClose(const ShiftCloseInput& input)
     if (*shift == 0)
         return fail(ShiftCloseResult::Status::Changed);
     // The change log's row of this close is written here, in this transaction.
+    const QString after = AuditFields({{u"用户"_s, input.user},
+                                       {u"收银台"_s, shown.desk},
+                                       {u"开始"_s, toDbText(shown.begin)},
+                                       {u"结束"_s, toDbText(shown.end)},
+                                       {u"帐单数"_s, QString::number(shown.billCount)},
+                                       {u"合计"_s, FenText(shown.totalFen)},
+                                       {u"备用金"_s, FenText(cash.floatFen)},
+                                       {u"存入"_s, FenText(cash.paidInFen)},
+                                       {u"取出"_s, FenText(cash.paidOutFen)},
+                                       {u"应有现金"_s, FenText(cash.expectedFen)},
+                                       {u"实点现金"_s, FenText(cash.countedFen)},
+                                       {u"差额"_s, FenText(cash.differenceFen)},
+                                       {u"备注"_s, input.remark}});
+    if (!WriteAuditLog(db, u"交班结算"_s, *serial, QString(), after, &result.error))
+        return fail(ShiftCloseResult::Status::Failed);
     if (!transaction.commit()) {
         result.error = transaction.error();
         return fail(ShiftCloseResult::Status::Failed);

@@ -25,6 +25,8 @@ QLabel* valueLabel(QWidget* parent, const QString& objectName, Qt::Alignment ali
     label->setObjectName(objectName);
     label->setAlignment(alignment | Qt::AlignVCenter);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // User and desk names are typed texts: "<b>" in one is shown, not obeyed.
+    label->setTextFormat(Qt::PlainText);
     return label;
 }
 

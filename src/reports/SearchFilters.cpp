@@ -34,6 +34,20 @@ SqlText ContainsText(const QString& column, const QString& text)
     return SqlText(u" And (Lower("_s + column + u") Like Lower(?) Escape '!')"_s, {containsPattern(text)});
 }
 
+SqlText ContainsTextInAny(const QStringList& columns, const QString& text)
+{
+    if (text.isEmpty() || columns.isEmpty())
+        return {};
+    QStringList conditions;
+    SqlText filter;
+    for (const QString& column : columns) {
+        conditions << u"(Lower("_s + column + u") Like Lower(?) Escape '!')"_s;
+        filter.values << containsPattern(text);
+    }
+    filter.text = u" And ("_s + conditions.join(u" Or "_s) + u')';
+    return filter;
+}
+
 SqlText RoomSearchFilter(const RoomSearch& search)
 {
     SqlText filter;

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 namespace gw {
 
@@ -55,5 +56,7 @@ inline constexpr int SearchTextMaxLength = 1000;
 
 // The condition that a text column contains `text` (see above).
 SqlText ContainsText(const QString& column, const QString& text);
+// The condition that at least one of the columns contains `text`; nothing for an empty text.
+SqlText ContainsTextInAny(const QStringList& columns, const QString& text);
 
 } // namespace gw

@@ -1,5 +1,7 @@
 #include "Login.h"
 
+#include "AuditLog.h"
+#include "Database.h"
 #include "Globals.h"
 #include "Settings.h"
 
@@ -16,9 +18,24 @@ bool ApplyLogin(const std::function<bool()>& manualLogin)
 {
     if (readSetting(Setting::LoginMode) == option::ManualLogin && manualLogin)
         return manualLogin();
-    globals().CurrentUser = QString::fromUtf16(SupervisorName);
-    globals().CurrentRights = QString::fromUtf16(AllRights);
+    QString ignored; // a login goes ahead even when its log row cannot be written
+    RecordLogin(QString::fromUtf16(SupervisorName), QString::fromUtf16(AllRights), &ignored);
     return true;
+}
+
+bool RecordLogin(const QString& user, const QString& rights, QString* error)
+{
+    const QString previous = globals().CurrentUser;
+    globals().CurrentUser = user;
+    globals().CurrentRights = rights;
+    if (previous.isEmpty())
+        return WriteAuditLog(Database::connection(), u"登录"_s, user, QString(), QString(), error);
+    return WriteAuditLog(Database::connection(), u"切换用户"_s, user, previous, user, error);
+}
+
+bool RecordFailedLogin(const QString& name, QString* error)
+{
+    return WriteAuditLog(Database::connection(), u"登录失败"_s, name, QString(), QString(), error);
 }
 
 QString AutomaticLoginNotice()

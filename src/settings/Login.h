@@ -24,6 +24,13 @@ bool HasRight(const QString& rights, const QString& right);
 // Without a manual login window the automatic login runs.
 bool ApplyLogin(const std::function<bool()>& manualLogin);
 
+// Makes `user` the logged-in user and logs it: "登录" when nobody was logged
+// in yet, else "切换用户" from the previous user. The login stands even when
+// its row cannot be written (false with `error`).
+bool RecordLogin(const QString& user, const QString& rights, QString* error);
+// Logs a wrong password for `name`, under the user logged in so far.
+bool RecordFailedLogin(const QString& name, QString* error);
+
 // The message of the user switch in automatic mode.
 QString AutomaticLoginNotice();
 

@@ -1,5 +1,6 @@
 #include "Maintenance.h"
 
+#include "AuditLog.h"
 #include "Clock.h"
 #include "Database.h"
 #include "DateText.h"
@@ -184,24 +185,7 @@ bool replaceFile(const QString& source, const QString& target, QString* error)
     return true;
 }
 
-} // namespace
-
-QString BackupFolder()
-{
-    return globals().AppDir + u"数据库备份"_s;
-}
-
-QString DefaultBackupName(const QDate& day)
-{
-    return u"锐滑晶轮"_s + ShortDateFileText(day) + u".db"_s;
-}
-
-bool EnsureBackupFolder()
-{
-    return QDir().mkpath(BackupFolder());
-}
-
-bool BackupDatabase(const QString& target, QString* error)
+bool copyOpenDatabase(const QString& target, QString* error)
 {
     // Replacing the open file would delete it under the connection, and every
     // later write would go nowhere.
@@ -230,6 +214,61 @@ bool BackupDatabase(const QString& target, QString* error)
     return true;
 }
 
+// The restore's own row goes into the file that replaces the database, so it
+// lands with the restore or not at all. A backup of an older version has no
+// log yet; its restore is then recorded by no row.
+RestoreOutcome logRestoreInto(const QString& copy, const QString& source, const QString& safety, QString* error)
+{
+    const QString name = u"restore-log-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    RestoreOutcome outcome = RestoreOutcome::Done;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
+        db.setDatabaseName(copy);
+        if (!db.open()) {
+            *error = db.lastError().text();
+            outcome = RestoreOutcome::CopyFailed;
+        } else if (db.tables().contains(u"AuditLog"_s)
+                   && !WriteAuditLog(db, u"恢复数据"_s, QFileInfo(source).fileName(),
+                                     u"恢复前备份："_s + QFileInfo(safety).fileName(), QDir::toNativeSeparators(source),
+                                     error)) {
+            outcome = RestoreOutcome::CopyFailed;
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return outcome;
+}
+
+} // namespace
+
+QString BackupFolder()
+{
+    return globals().AppDir + u"数据库备份"_s;
+}
+
+QString DefaultBackupName(const QDate& day)
+{
+    return u"锐滑晶轮"_s + ShortDateFileText(day) + u".db"_s;
+}
+
+bool EnsureBackupFolder()
+{
+    return QDir().mkpath(BackupFolder());
+}
+
+bool BackupDatabase(const QString& target, QString* error)
+{
+    if (!copyOpenDatabase(target, error))
+        return false;
+    // A backup changes nothing, so its row is written on its own, after the
+    // copy: a database that cannot take a row is when a backup matters most.
+    QString logError;
+    if (!WriteAuditLog(Database::connection(), u"备份数据"_s, QFileInfo(target).fileName(), QString(),
+                       QDir::toNativeSeparators(target), &logError))
+        *error = logError;
+    return true;
+}
+
 RestoreOutcome RestoreDatabase(const QString& source, QString* error)
 {
     const QString current = databasePath();
@@ -255,9 +294,13 @@ RestoreOutcome RestoreDatabase(const QString& source, QString* error)
     }
     const QString safety =
         BackupFolder() + u"/恢复前备份"_s + Clock::now().toString(u"yyyyMMddHHmmss"_s) + u".db"_s;
+    if (const RestoreOutcome logged = logRestoreInto(copy, source, safety, error); logged != RestoreOutcome::Done) {
+        removeRestoreCopy(copy);
+        return logged;
+    }
     // SQLite's own copy is consistent but refuses a damaged file, and a damaged
     // file is when a restore is needed most: then its bytes are kept as they are.
-    const bool copiedBySqlite = BackupDatabase(safety, error);
+    const bool copiedBySqlite = copyOpenDatabase(safety, error);
     Database::close();
     QString reopenError;
     if (!copiedBySqlite && !replaceFile(current, safety, error)) {
@@ -283,8 +326,13 @@ bool ClearBookings(QString* error)
         return false;
     }
     QSqlQuery query(Database::connection());
+    if (!runQuery(query, SqlText(u"Select Count(*) From Book Where BookIndex > 1"_s), error) || !query.next())
+        return false;
+    const QString before = u"预订记录："_s + query.value(0).toString() + u"条"_s;
+    query.finish();
     if (!runQuery(query, SqlText(u"Delete From Book Where BookIndex > 1"_s), error)
-        || !runQuery(query, SqlText(u"Update Room Set RoomState = '空闲' Where RoomState = '预订'"_s), error))
+        || !runQuery(query, SqlText(u"Update Room Set RoomState = '空闲' Where RoomState = '预订'"_s), error)
+        || !WriteAuditLog(Database::connection(), u"清空预订"_s, u"所有房间"_s, before, QString(), error))
         return false;
     if (!transaction.commit()) {
         *error = transaction.error();
@@ -302,8 +350,16 @@ bool ClearOpenConsumption(QString* error)
         return false;
     }
     QSqlQuery query(Database::connection());
+    if (!runQuery(query, SqlText(u"Select Count(*), Coalesce(Round(Sum(CostMoney), 2), 0) From Cost Where CostBill = 0"_s),
+                  error)
+        || !query.next())
+        return false;
+    const QString before = AuditFields({{u"未结消费"_s, query.value(0).toString() + u"条"_s},
+                                        {u"消费金额"_s, AuditMoney(query.value(1).toDouble())}});
+    query.finish();
     if (!runQuery(query, SqlText(u"Delete From Cost Where CostBill = 0"_s), error)
-        || !runQuery(query, SqlText(u"Update Room Set RoomOtherCost = 0"_s), error))
+        || !runQuery(query, SqlText(u"Update Room Set RoomOtherCost = 0"_s), error)
+        || !WriteAuditLog(Database::connection(), u"清空消费"_s, u"所有房间"_s, before, QString(), error))
         return false;
     if (!transaction.commit()) {
         *error = transaction.error();

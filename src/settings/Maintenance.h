@@ -13,7 +13,9 @@ bool EnsureBackupFolder();
 
 // A consistent copy of the open database, taken by SQLite itself while the
 // program keeps using it; an existing file of that name is replaced whole.
-// Refuses the open database file itself, under whatever path.
+// Refuses the open database file itself, under whatever path. The backup is
+// logged afterwards; when only that row fails, the result is true and `error`
+// says why the log has no row.
 bool BackupDatabase(const QString& target, QString* error);
 
 enum class RestoreOutcome { Done, NotOurs, Damaged, SafetyCopyFailed, CopyFailed };
@@ -24,7 +26,8 @@ enum class RestoreOutcome { Done, NotOurs, Damaged, SafetyCopyFailed, CopyFailed
 // and is renamed into place; a copy of the current database
 // goes to the backup folder first (byte for byte when SQLite cannot read it);
 // the connection is closed for the replacement and opened again afterwards, on
-// the restored file or, when the copy failed, on the old one.
+// the restored file or, when the copy failed, on the old one. The restore's
+// log row is written into the copy before it is renamed into place.
 RestoreOutcome RestoreDatabase(const QString& source, QString* error);
 
 // "清空预订": every booking goes, booked rooms become idle. One transaction.

@@ -1,5 +1,6 @@
 #include "SettingForm.h"
 
+#include "AuditForm.h"
 #include "CostReasonForm.h"
 #include "DataGrid.h"
 #include "ParameterPage.h"
@@ -27,6 +28,7 @@ TFormSetting::TFormSetting(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     powerForm = new TFormPower(this);
     costReasonForm = new TFormCostReason(this);
+    auditForm = new TFormAudit(this);
     PageControl1 = new QTabWidget(this);
     PageControl1->addTab(buildOptionPage(), u"参数设置"_s);
     PageControl1->addTab(buildBusinessPage(), u"经营设置"_s);
@@ -71,7 +73,8 @@ QWidget* TFormSetting::buildOptionPage()
     auto* dataLayout = new QVBoxLayout(maintenance);
     dataLayout->addWidget(new QLabel(u"定期备份数据库，可在数据损坏或误操作后恢复。"_s, maintenance));
     dataLayout->addWidget(buttonRow({{u"备份数据"_s, [this] { DataSaveExecute(); }},
-                                     {u"恢复数据"_s, [this] { DataLoadExecute(); }}},
+                                     {u"恢复数据"_s, [this] { DataLoadExecute(); }},
+                                     {u"操作日志"_s, [this] { AuditLogExecute(); }}},
                                     maintenance));
 
     auto* sound = new QGroupBox(u"声音设置"_s, page);

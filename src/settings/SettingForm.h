@@ -12,6 +12,7 @@ namespace gw {
 
 class DataGrid;
 class ParameterPage;
+class TFormAudit;
 class TFormCostReason;
 class TFormPower;
 
@@ -48,6 +49,7 @@ public:
     void ActionDeleteCostReasonExecute();
     void DataSaveExecute();
     void DataLoadExecute();
+    void AuditLogExecute();
     void ClearBookingsExecute();
     void ClearConsumptionExecute();
 
@@ -67,6 +69,7 @@ public:
     ParameterPage* parameterPage;
     TFormPower* powerForm;
     TFormCostReason* costReasonForm;
+    TFormAudit* auditForm;
 
 signals:
     // A restore begins: nothing may write into the database it replaces, not

@@ -3,6 +3,7 @@
 #include "SettingForm.h"
 
 #include "AccountLookup.h"
+#include "AuditForm.h"
 #include "Clock.h"
 #include "ComboHelpers.h"
 #include "CostEntries.h"
@@ -148,7 +149,8 @@ void TFormSetting::DataSaveExecute()
         path += u".db"_s;
     QString error;
     if (BackupDatabase(path, &error))
-        messages().information(u"恭喜您，数据库备份成功"_s);
+        messages().information(error.isEmpty() ? u"恭喜您，数据库备份成功"_s
+                                                : u"恭喜您，数据库备份成功\n（操作日志未能记录本次备份：%1）"_s.arg(error));
     else
         messages().information(u"数据库备份失败，原因：%1"_s.arg(error));
 }
@@ -183,6 +185,11 @@ void TFormSetting::DataLoadExecute()
         messages().information(u"数据库恢复失败，当前数据库保持不变。\n%1"_s.arg(error));
         return;
     }
+}
+
+void TFormSetting::AuditLogExecute()
+{
+    auditForm->exec();
 }
 
 void TFormSetting::ClearBookingsExecute()

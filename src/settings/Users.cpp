@@ -1,5 +1,6 @@
 #include "Users.h"
 
+#include "AuditLog.h"
 #include "Database.h"
 #include "Login.h"
 #include "NameMatch.h"
@@ -32,6 +33,12 @@ bool loadOne(const SqlText& sql, std::optional<UserRecord>* user, QString* error
     if (query.next())
         *user = userFrom(query);
     return true;
+}
+
+// Whether a password is set, never the password or its hash.
+QString passwordWord(bool set)
+{
+    return set ? u"已设置"_s : u"未设置"_s;
 }
 
 } // namespace
@@ -112,7 +119,11 @@ SaveUserOutcome AddUser(const UserInput& user, QString* error)
     }
     if (insertRow(Database::connection(), u"Power"_s,
                   {{u"PowerName"_s, user.name}, {u"PowerKey"_s, *key}, {u"PowerRange"_s, user.rights}}, error)
-        < 0)
+            < 0
+        || !WriteAuditLog(Database::connection(), u"新增用户"_s, user.name, QString(),
+                          AuditFields({{u"权限范围"_s, user.rights},
+                                       {u"登录密码"_s, passwordWord(!user.password.value_or(QString()).isEmpty())}}),
+                          error))
         return SaveUserOutcome::Failed;
     if (!transaction.commit()) {
         *error = transaction.error();
@@ -156,6 +167,17 @@ SaveUserOutcome EditUser(int userIndex, const UserInput& user, QString* error)
         columns.append({u"PowerRange"_s, user.rights});
     if (!updateRow(Database::connection(), u"Power"_s, u"PowerIndex"_s, userIndex, columns, error))
         return SaveUserOutcome::Failed;
+    AuditChanges changes;
+    changes.compare(u"用户名称"_s, stored->name, user.name);
+    if (user.name != supervisor)
+        changes.compare(u"权限范围"_s, stored->rights, user.rights);
+    // A new password is logged as changed, never as text, even if it is the old one again.
+    if (user.password)
+        changes.compare(u"登录密码"_s, passwordWord(stored->hasPassword()),
+                        user.password->isEmpty() ? passwordWord(false) : u"已修改"_s);
+    if (!changes.isEmpty()
+        && !WriteAuditLog(Database::connection(), u"修改用户"_s, stored->name, changes.before(), changes.after(), error))
+        return SaveUserOutcome::Failed;
     if (!transaction.commit()) {
         *error = transaction.error();
         return SaveUserOutcome::Failed;
@@ -165,18 +187,32 @@ SaveUserOutcome EditUser(int userIndex, const UserInput& user, QString* error)
 
 DeleteUserOutcome DeleteUser(int userIndex, QString* error)
 {
+    Transaction transaction;
+    if (!transaction.isActive()) {
+        *error = transaction.error();
+        return DeleteUserOutcome::Failed;
+    }
+    std::optional<UserRecord> user;
+    if (!LoadUser(userIndex, &user, error))
+        return DeleteUserOutcome::Failed;
+    if (!user)
+        return DeleteUserOutcome::NotFound;
     QSqlQuery query(Database::connection());
     // One statement, so no second delete can slip in between the count and the delete.
     const SqlText deleteUnlessLast(
         u"Delete From Power Where (PowerIndex = ?) And ((Select Count(*) From Power) > 1)"_s, {userIndex});
     if (!runQuery(query, deleteUnlessLast, error))
         return DeleteUserOutcome::Failed;
-    if (query.numRowsAffected() > 0)
-        return DeleteUserOutcome::Deleted;
-    std::optional<UserRecord> user;
-    if (!LoadUser(userIndex, &user, error))
+    if (query.numRowsAffected() == 0)
+        return DeleteUserOutcome::LastUser;
+    if (!WriteAuditLog(Database::connection(), u"删除用户"_s, user->name, AuditFields({{u"权限范围"_s, user->rights}}),
+                       QString(), error))
         return DeleteUserOutcome::Failed;
-    return user ? DeleteUserOutcome::LastUser : DeleteUserOutcome::NotFound;
+    if (!transaction.commit()) {
+        *error = transaction.error();
+        return DeleteUserOutcome::Failed;
+    }
+    return DeleteUserOutcome::Deleted;
 }
 
 LoginCheck CheckLogin(const QString& name, const QString& password, std::optional<UserRecord>* user, QString* error)

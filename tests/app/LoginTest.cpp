@@ -1,3 +1,4 @@
+#include "AuditCheck.h"
 #include "Database.h"
 #include "Globals.h"
 #include "IniFile.h"
@@ -38,6 +39,7 @@ private slots:
     void oneRightShowsOneButton();
     void userSwitchCancelledKeepsTheUser();
     void onlyCancelLeavesTheLoginWindow();
+    void loginsFailuresAndSwitchesAreLogged();
 
 private:
     int addUser(const QString& name, const QString& password, const QString& rights);
@@ -224,6 +226,30 @@ void LoginTest::onlyCancelLeavesTheLoginWindow()
     form.ActionLoginExecute();
     QCOMPARE(globals().CurrentUser, u"会计"_s);
     QVERIFY(QApplication::activeModalWidget() == nullptr);
+}
+
+// Who sat at the desk when: the start-up login, a wrong password and the
+// switch each leave one row; a cancelled switch leaves none.
+void LoginTest::loginsFailuresAndSwitchesAreLogged()
+{
+    addUser(u"会计"_s, u"8"_s, u"财务管理"_s);
+    Database::close();
+    TFormMain form(program->appDir());
+    form.show();
+    form.FirstShow(); // automatic: the supervisor
+    QVERIFY(writeSetting(Setting::LoginMode, u"手动登录"_s));
+    whenModal<TFormLogin>([](TFormLogin* login) { login->reject(); });
+    form.ActionLoginExecute();
+    whenModal<TFormLogin>([](TFormLogin* login) {
+        login->ComboBox1->setCurrentText(u"会计"_s);
+        login->Edit1->setText(u"9"_s);
+        login->ActionYesExecute();
+        login->Edit1->setText(u"8"_s);
+        login->ActionYesExecute();
+    });
+    form.ActionLoginExecute();
+    QCOMPARE(auditRows(), (QStringList{u"登录|经营主管||"_s, u"登录失败|会计||"_s, u"切换用户|会计|经营主管|会计"_s}));
+    QCOMPARE(scalar(u"Select Group_Concat(AuditUser, ',') From AuditLog"_s).toString(), u"经营主管,经营主管,会计"_s);
 }
 
 QTEST_MAIN(LoginTest)

@@ -1,5 +1,7 @@
 #include "ShiftClose.h"
+#include "AuditCheck.h"
 #include "Database.h"
+#include "Globals.h"
 #include "DateText.h"
 #include "Desk.h"
 #include "Query.h"
@@ -41,6 +43,8 @@ private slots:
     void closeRefusedWhenTheFiguresChanged();
     void closeRefusedWhenTheDeskClosedMeanwhile();
     void slipDataHoldsTheCloseAndItsCount();
+    void closeWritesOneLogRow();
+    void failedLogRowLeavesNoClose();
     void demoDatabaseHasClosesThatFollowEachOther();
 
 private:
@@ -61,6 +65,7 @@ void ShiftCloseTest::init()
 
 void ShiftCloseTest::cleanup()
 {
+    globals().CurrentUser.clear();
     program.reset();
     clock.reset();
 }
@@ -402,6 +407,47 @@ void ShiftCloseTest::slipDataHoldsTheCloseAndItsCount()
     QCOMPARE(data.variables[u"PrintTime"_s].toString(), u"2026-12-12 09:30:00"_s);
     QVERIFY(!LoadShiftSlipData(result.shiftIndex + 1, &data, &error));
     QCOMPARE(error, u"找不到交班记录"_s);
+}
+
+void ShiftCloseTest::closeWritesOneLogRow()
+{
+    globals().CurrentUser = u"前台收银"_s;
+    addBill(u"2026-12-11 10:00:00"_s, 60, 27.5, desk);
+    QString error;
+    const auto figures = LoadShiftFigures(Database::connection(), desk, clock->now(), &error);
+    QVERIFY2(figures, qPrintable(error));
+    clearAuditLog();
+    ShiftCloseInput input = typed(*figures, u"500"_s, {5, 1, 1, 1, 1, 2, 0, 4});
+    input.paidInText = u"1"_s;
+    input.paidOutText = u"1.1"_s;
+    input.remark = u"少一角"_s;
+    const ShiftCloseResult result = RunShiftClose(input);
+    QCOMPARE(int(result.status), int(ShiftCloseResult::Status::Closed));
+    QCOMPARE(auditRows(),
+             QStringList{u"交班结算|JB26121101||用户：前台收银；收银台：一号收银台；开始：2026-12-11 10:00:00；"
+                         u"结束：2026-12-11 22:00:00；帐单数：1；合计：87.50；备用金：500.00；存入：1.00；"
+                         u"取出：1.10；应有现金：587.40；实点现金：587.40；差额：0.00；备注：少一角"_s});
+    QCOMPARE(scalar(u"Select AuditUser || ' ' || AuditTime From AuditLog"_s).toString(),
+             u"前台收银 2026-12-11 22:00:00"_s);
+}
+
+// A close whose log row cannot be written does not land: no close, no
+// serial used, and the desk's shift is still open.
+void ShiftCloseTest::failedLogRowLeavesNoClose()
+{
+    addBill(u"2026-12-11 10:00:00"_s, 50, 0, desk);
+    QString error;
+    const auto figures = LoadShiftFigures(Database::connection(), desk, clock->now(), &error);
+    QVERIFY2(figures, qPrintable(error));
+    clearAuditLog();
+    const QString before = databaseSnapshot();
+    blockAuditLog();
+    const ShiftCloseResult result = RunShiftClose(typed(*figures, u"0"_s, {0, 1, 0, 0, 0, 0, 0, 0}));
+    QCOMPARE(int(result.status), int(ShiftCloseResult::Status::Failed));
+    QVERIFY(result.error.contains(u"log full"_s));
+    QCOMPARE(databaseSnapshot(), before);
+    QCOMPARE(countRows(u"Select * From ShiftClose"_s), 0);
+    QCOMPARE(auditRows(), QStringList());
 }
 
 void ShiftCloseTest::demoDatabaseHasClosesThatFollowEachOther()

@@ -31,6 +31,7 @@ private slots:
     void init();
     void cleanup();
     void windowShowsTheShiftAndCountsLive();
+    void namesAreShownAsTyped();
     void confirmStoresPrintsAndCloses();
     void answeringNoStoresNothing();
     void invalidFloatIsRefusedBeforeAsking();
@@ -154,6 +155,19 @@ void ShiftFormTest::windowShowsTheShiftAndCountsLive()
     form.floatEdit->setText(u"5OO"_s);
     QCOMPARE(form.expectedLabel->text(), u"金额有误"_s);
     QCOMPARE(form.differenceLabel->text(), QString());
+}
+
+// A user or desk name that looks like markup is shown as its letters.
+void ShiftFormTest::namesAreShownAsTyped()
+{
+    globals().CurrentUser = u"<b>小李</b>"_s;
+    QVERIFY(writeSetting(Setting::DeskName, u"<img src=x>二号"_s));
+    TFormShift form;
+    form.show();
+    QCOMPARE(form.userLabel->text(), u"<b>小李</b>"_s);
+    QCOMPARE(form.deskLabel->text(), u"<img src=x>二号"_s);
+    for (QLabel* label : {form.userLabel, form.deskLabel, form.periodLabel, form.differenceLabel})
+        QCOMPARE(label->textFormat(), Qt::PlainText);
 }
 
 void ShiftFormTest::confirmStoresPrintsAndCloses()

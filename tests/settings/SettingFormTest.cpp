@@ -1,3 +1,4 @@
+#include "AuditForm.h"
 #include "CostEntries.h"
 #include "CostReasonForm.h"
 #include "DataGrid.h"
@@ -15,8 +16,10 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -46,6 +49,7 @@ private slots:
     void usersAndItems();
     void itemNamesIgnoreLatinCase();
     void cleanUpsSetChanged();
+    void maintenanceOpensTheChangeLog();
 
 private:
     void addAccount(const QString& name);
@@ -329,6 +333,32 @@ void SettingFormTest::cleanUpsSetChanged()
                                                     u"房间预订记录清空成功"_s,
                                                     u"此操作将清空所有房间的一切消费记录，您确定要继续吗？"_s,
                                                     u"房间消费记录清空成功"_s}));
+}
+
+// The log is reached from the maintenance group, beside backup and restore.
+void SettingFormTest::maintenanceOpensTheChangeLog()
+{
+    form->show();
+    QGroupBox* maintenance = nullptr;
+    for (QGroupBox* group : form->findChildren<QGroupBox*>())
+        if (group->title() == u"数据维护"_s)
+            maintenance = group;
+    QVERIFY(maintenance);
+    QStringList captions;
+    QPushButton* logButton = nullptr;
+    for (QPushButton* button : maintenance->findChildren<QPushButton*>()) {
+        captions << button->text();
+        if (button->text() == u"操作日志"_s)
+            logButton = button;
+    }
+    QCOMPARE(captions, (QStringList{u"备份数据"_s, u"恢复数据"_s, u"操作日志"_s}));
+    bool opened = false;
+    whenModal<TFormAudit>([&opened](TFormAudit* audit) {
+        opened = true;
+        audit->reject();
+    });
+    logButton->click();
+    QVERIFY(opened);
 }
 
 QTEST_MAIN(SettingFormTest)

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace gw::test {
+
+// One logged action for a table-driven test: `prepare` builds what the action
+// works on (its own writes may log; the log is emptied afterwards), `act` runs
+// the action through its rule and says whether it reported success, and
+// `expected` is its one log row as "action|object|before|after".
+struct AuditCase {
+    const char* name;
+    std::function<void()> prepare;
+    std::function<bool()> act;
+    QString expected;
+};
+
+// The log's rows, oldest first, each as "action|object|before|after".
+QStringList auditRows();
+// Every row of every table but the log, as text: equal snapshots mean no
+// change landed.
+QString databaseSnapshot();
+// Makes every insert into the log fail, as a full disk would.
+void blockAuditLog();
+// Empties the log, so only the action under test is counted.
+void clearAuditLog();
+
+} // namespace gw::test

@@ -33,6 +33,13 @@ constexpr SettingEntry settingRegister[] = {
     {Setting::LastUser, u"Glidewarden", u"LastUser", u"经营主管"},
     // The name every printout carries in its heading.
     {Setting::RinkName, u"Setting", u"RinkName", u"锐滑溜冰场"},
+    // Minutes before the planned end at which a tile turns amber and chimes; 0 is off.
+    {Setting::RemindMinutes, u"Setting", u"RemindMinutes", u"5"},
+    {Setting::BillingUnit, u"Setting", u"BillingUnit", option::UnitHour},
+    {Setting::GraceMinutes, u"Setting", u"GraceMinutes", u"0"},
+    {Setting::AutoBackup, u"Setting", u"AutoBackup", option::AutoBackupOn},
+    // A failed automatic backup, kept until the next start has shown it.
+    {Setting::AutoBackupFailure, u"Glidewarden", u"AutoBackupFailure", u""},
 };
 
 const SettingEntry& entry(Setting setting)

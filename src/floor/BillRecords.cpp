@@ -5,9 +5,19 @@
 #include "Query.h"
 #include "Rows.h"
 
+#include <QSqlRecord>
+
 using namespace Qt::StringLiterals;
 
 namespace gw {
+
+int BillUnitOf(const QSqlRecord& bill)
+{
+    // Bills from before the unit was kept, and files without the column, were charged by the hour.
+    const int column = bill.indexOf(u"BillUnit"_s);
+    const int unit = column < 0 ? 0 : bill.value(column).toInt();
+    return unit > 0 ? unit : 60;
+}
 
 bool LoadBill(int billIndex, std::optional<BillRecord>* bill, QString* error)
 {
@@ -32,6 +42,7 @@ bool LoadBill(int billIndex, std::optional<BillRecord>* bill, QString* error)
     b.otherCost = query.value(u"BillOtherCost"_s).toDouble();
     b.totalCost = query.value(u"BillTotalCost"_s).toDouble();
     b.remark = query.value(u"BillRemark"_s).toString();
+    b.unitMinutes = BillUnitOf(query.record());
     *bill = b;
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "CostReasonForm.h"
 #include "DataGrid.h"
+#include "FloorOptionsBox.h"
 #include "ParameterPage.h"
 #include "PowerForm.h"
 #include "SettingLayout.h"
@@ -154,8 +155,12 @@ QWidget* TFormSetting::buildBusinessPage()
     right->addWidget(consumption);
     right->addWidget(account);
     right->addStretch();
+    floorOptions = new FloorOptionsBox(page);
+    auto* left = new QVBoxLayout;
+    left->addWidget(items, 1);
+    left->addWidget(floorOptions);
     auto* layout = new QHBoxLayout(page);
-    layout->addWidget(items, 1);
+    layout->addLayout(left, 1);
     layout->addLayout(right, 1);
     return page;
 }

@@ -38,7 +38,8 @@ void BillingRuleTest::unitsAndCharge_data()
     QTest::newRow("hour, 1:05 with 5 free") << hms(1, 5) << 60 << 5 << 20.0 << qint64(1) << 20.0;
     QTest::newRow("hour, 1:05:01 with 5 free") << hms(1, 5, 1) << 60 << 5 << 20.0 << qint64(2) << 40.0;
     QTest::newRow("hour, 0:03 with 5 free bills one") << hms(0, 3) << 60 << 5 << 20.0 << qint64(1) << 20.0;
-    QTest::newRow("half hour, 0:03 with 5 free bills one") << hms(0, 3) << 30 << 5 << 20.0 << qint64(1) << 10.0;
+    QTest::newRow("half hour, 0:03 with 5 free bills one")
+        << hms(0, 3) << 30 << 5 << 20.0 << qint64(1) << 10.0;
     QTest::newRow("half hour, 0:30") << hms(0, 30) << 30 << 0 << 20.0 << qint64(1) << 10.0;
     QTest::newRow("half hour, 0:31") << hms(0, 31) << 30 << 0 << 20.0 << qint64(2) << 20.0;
     QTest::newRow("half hour, 1:03 with 5 free") << hms(1, 3) << 30 << 5 << 20.0 << qint64(2) << 20.0;
@@ -50,7 +51,8 @@ void BillingRuleTest::unitsAndCharge_data()
     QTest::newRow("quarter, rounded to the fen") << hms(0, 45) << 15 << 0 << 19.99 << qint64(3) << 14.99;
     // 1 quarter of 10.1: 2.525, up to 2.53 (2.525 is stored a hair above).
     QTest::newRow("quarter, half a fen") << hms(0, 10) << 15 << 0 << 10.1 << qint64(1) << 2.53;
-    QTest::newRow("end before begin counts its length") << -hms(0, 40) << 30 << 0 << 20.0 << qint64(2) << 20.0;
+    QTest::newRow("end before begin counts its length")
+        << -hms(0, 40) << 30 << 0 << 20.0 << qint64(2) << 20.0;
     QTest::newRow("grace longer than the task") << hms(0, 20) << 15 << 30 << 20.0 << qint64(1) << 5.0;
 }
 
@@ -75,7 +77,8 @@ void BillingRuleTest::defaultsAreTheHourlyRule()
     for (qint64 seconds = -7300; seconds <= 4 * 3600 + 2; seconds += 7) {
         for (double price : {0.0, 12.5, 19.99, 33.333}) {
             QCOMPARE(BillableUnits(seconds, defaults), BillableHours(seconds));
-            QCOMPARE(RoomCharge(u"计时收费"_s, price, seconds, defaults), RoomCharge(u"计时收费"_s, price, seconds));
+            QCOMPARE(RoomCharge(u"计时收费"_s, price, seconds, defaults),
+                     RoomCharge(u"计时收费"_s, price, seconds));
         }
     }
 }

@@ -189,11 +189,14 @@ void TimeWarningTest::anotherRoomOnTheTileLosesTheColour()
     TestProgram program;
     TileData tile = timedTile(2, now.addSecs(-3600), now.addSecs(60));
     // The same running room refilled keeps its colour until the next tick decides.
-    QCOMPARE(fillTile(0, tile, {2, u"A01"_s, u"占用"_s, u"计时收费"_s, now.addSecs(-3600), now.addSecs(60)}).warning,
+    QCOMPARE(fillTile(0, tile, {2, u"A01"_s, u"占用"_s, u"计时收费"_s, now.addSecs(-3600), now.addSecs(60)})
+                 .warning,
              std::optional<bool>());
-    QCOMPARE(fillTile(0, tile, {3, u"A02"_s, u"占用"_s, u"计时收费"_s, now.addSecs(-3600), now.addSecs(60)}).warning,
+    QCOMPARE(fillTile(0, tile, {3, u"A02"_s, u"占用"_s, u"计时收费"_s, now.addSecs(-3600), now.addSecs(60)})
+                 .warning,
              std::optional(false));
-    QCOMPARE(fillTile(0, tile, {3, u"A02"_s, u"空闲"_s, u"计时收费"_s, {}, {}}).warning, std::optional(false));
+    QCOMPARE(fillTile(0, tile, {3, u"A02"_s, u"空闲"_s, u"计时收费"_s, {}, {}}).warning,
+             std::optional(false));
 }
 
 QTEST_GUILESS_MAIN(TimeWarningTest)

@@ -15,6 +15,7 @@
 #include "LocalTimeZone.h"
 #include "MoneyJournal.h"
 #include "MoneyGrid.h"
+#include "MoneyTotals.h"
 #include "RecordTableModel.h"
 #include "SqlText.h"
 
@@ -92,12 +93,8 @@ void journalFloor(sqlite3* db, const gw::SqlText& book, const QDate& day)
 {
     const QString start = gw::toDbText(day), end = gw::toDbText(day.addDays(1));
     rawQuery(db, gw::SqlText(u"Select AccountBase From Account Where (AccountIndex > 1)"_s) + book);
-    rawQuery(db, gw::SqlText(u"Select "_s + fenOf.arg(u"MoneySum"_s) + joined + u" And (MoneyCreateTime < ?)"_s,
-                             {start}) +
-                     book);
-    rawQuery(db, gw::SqlText(u"Select "_s + fenOf.arg(u"MoneySum"_s) + joined + u" And (MoneyCreateTime < ?)"_s,
-                             {end}) +
-                     book);
+    rawQuery(db, gw::BookMoneyBeforeSql(day, book));
+    rawQuery(db, gw::BookMoneyBeforeSql(day.addDays(1), book));
     for (const QString& sign : {u" And (MoneySum >= 0)"_s, u" And (MoneySum < 0)"_s})
         rawQuery(db, gw::SqlText(u"Select Count(MoneyIndex), "_s + fenOf.arg(u"MoneySum"_s) + joined +
                                      u" And (MoneyReason <> ?) And (MoneyCreateTime >= ?) And (MoneyCreateTime < ?)"_s +
@@ -107,7 +104,8 @@ void journalFloor(sqlite3* db, const gw::SqlText& book, const QDate& day)
     rawQuery(db, gw::JournalListSql(day, book));
 }
 
-// The tiles' statements: the count, the page of 15, and two sums per account.
+// The tiles' statements: the count, the page of 15, and per account the
+// balance up to the day and the month's movement (the month's end less its start).
 void tilesFloor(sqlite3* db, const gw::SqlText& book, const QDate& day)
 {
     const gw::SqlText where = gw::SqlText(u" From Account Where (AccountIndex > 1)"_s) + book;
@@ -121,13 +119,11 @@ void tilesFloor(sqlite3* db, const gw::SqlText& book, const QDate& day)
     while (sqlite3_step(s) == SQLITE_ROW)
         accounts.push_back(sqlite3_column_int(s, 0));
     sqlite3_finalize(s);
-    const QString sum = u"Select Sum(Cast(Round(MoneySum * 100) As BigInt)) From MoneyTable Where "_s;
     const QDate monthStart(day.year(), day.month(), 1);
     for (int account : accounts) {
-        rawQuery(db, gw::SqlText(sum + u"(MoneyAccount = ?) And (MoneyCreateTime < ?)"_s,
-                                 {account, gw::toDbText(day.addDays(1))}));
-        rawQuery(db, gw::SqlText(sum + u"(MoneyAccount = ?) And (MoneyCreateTime >= ?) And (MoneyCreateTime < ?)"_s,
-                                 {account, gw::toDbText(monthStart), gw::toDbText(monthStart.addMonths(1))}));
+        rawQuery(db, gw::AccountMoneyBeforeSql(account, day.addDays(1)));
+        rawQuery(db, gw::AccountMoneyBeforeSql(account, monthStart.addMonths(1)));
+        rawQuery(db, gw::AccountMoneyBeforeSql(account, monthStart));
     }
 }
 
@@ -135,9 +131,8 @@ void tilesFloor(sqlite3* db, const gw::SqlText& book, const QDate& day)
 void reportFloor(sqlite3* db, const gw::SqlText& book)
 {
     rawQuery(db, gw::ReportListSql(book, {}, u"按时间排"_s), 200);
-    rawQuery(db, gw::SqlText(u"Select Count(MoneyIndex), "_s + fenOf.arg(u"MoneyIn"_s) + u", "_s +
-                             fenOf.arg(u"MoneyOut"_s) + u", "_s + fenOf.arg(u"MoneySum"_s) + joined) +
-                     book);
+    for (const gw::SqlText& part : gw::BookMoneyTotalsSql(book))
+        rawQuery(db, part);
 }
 
 } // namespace
@@ -154,9 +149,14 @@ int main(int argc, char** argv)
     const QString path = QString::fromLocal8Bit(argv[1]);
     prepareBook(path);
     QTemporaryDir dir;
+    // An older file is upgraded as it opens; its safety copy goes to the temporary folder.
+    gw::initProgramGlobals(dir.path(), QDate::currentDate());
     QString error;
+    QElapsedTimer opening;
+    opening.start();
     if (!gw::Database::open(path, &error))
         qFatal("%s", qPrintable(error));
+    std::printf("opened in %.1f s (an upgrade of an older file included)\n", opening.elapsed() / 1000.0);
     // The day of the newest money record stands for "today".
     QSqlQuery newest(gw::Database::connection());
     newest.exec(u"Select Max(MoneyCreateTime) From MoneyTable"_s);
@@ -175,6 +175,9 @@ int main(int argc, char** argv)
     const QString reportRows = form.reportGrid->footer(0);
     const double refresh = medianMs([&] { form.RefreshFinance(); });
     const double journal = medianMs([&] { form.LoadJournal(); });
+    // Where RefreshFinance spends its time, part by part, beside the floor's parts.
+    const double tilesMs = medianMs([&] { form.RefreshAccountTiles(); });
+    const double reportMs = medianMs([&] { form.LoadReportList(); });
     const gw::SqlText book = gw::globals().AccountBookFilter;
     gw::Database::close();
 
@@ -196,6 +199,8 @@ int main(int argc, char** argv)
     printLine("journal of one day", journal, journalFloorMs, 100);
     std::printf("floor parts: tiles %.2f ms, journal %.2f ms, report list %.2f ms\n", tilesFloorMs,
                 journalFloorMs, reportFloorMs);
+    std::printf("program parts: tiles %.2f ms, journal %.2f ms, report list %.2f ms\n", tilesMs, journal,
+                reportMs);
     std::printf("peak resident memory %.1f MB\n", gw::bench::peakMemoryMb());
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "Passwords.h"
 #include "Schema.h"
+#include "SchemaUpgrade.h"
 
 #include <QFileInfo>
 #include <QSqlError>
@@ -30,7 +31,17 @@ bool open(const QString& path, QString* error)
         close();
         return false;
     }
-    const QString problem = Schema::check(db);
+    QString problem = Schema::check(db);
+    if (problem.isEmpty()) {
+        const int recorded = Schema::fileVersion(db, &problem);
+        if (recorded >= 0 && recorded < Schema::version) {
+            if (UpgradeOpenDatabase(recorded, &problem))
+                problem = Schema::check(db);
+            else
+                problem = u"该文件由旧版本软件创建，升级到新版本没有成功，文件保持原样，未作任何改动。\n原因：%1"_s.arg(
+                    problem);
+        }
+    }
     if (!problem.isEmpty()) {
         *error = u"数据库文件无法打开：%1\n%2"_s.arg(path, problem);
         close();

@@ -10,7 +10,8 @@ namespace gw::Database {
 QSqlDatabase connection();
 
 // Opens the file as the program's connection after checking that it is a
-// Glidewarden database this version can read. On failure the connection is
+// Glidewarden database this version can read; a file of an older version is
+// upgraded in place first (see SchemaUpgrade.h). On failure the connection is
 // closed again and `error` says why, in the operator's words.
 bool open(const QString& path, QString* error);
 bool isOpen();

@@ -4,6 +4,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace gw::Schema {
@@ -28,29 +30,116 @@ QString columnDefinition(const Column& column)
         return name + u" TEXT"_s; // canonical "yyyy-MM-dd HH:mm:ss"
     case T::Text:
         return name + u" TEXT DEFAULT ''"_s;
+    case T::Fen:
+        return name + u" BIGINT DEFAULT 0"_s;
     }
     return name;
 }
 
-// The columns that lists filter, join and sort on.
-const char16_t* const indexStatements[] = {
-    u"CREATE INDEX IX_RoomState ON Room (RoomState)",
-    u"CREATE INDEX IX_RoomName ON Room (RoomName)",
-    u"CREATE INDEX IX_CostRoomBill ON Cost (CostRoom, CostBill)",
-    u"CREATE INDEX IX_CostBill ON Cost (CostBill)",
-    u"CREATE INDEX IX_BookRoom ON Book (BookRoom)",
-    u"CREATE INDEX IX_BillBeginTime ON Bill (BillBeginTime)",
-    u"CREATE INDEX IX_BillSerial ON Bill (BillSerial)",
-    u"CREATE INDEX IX_MoneyAccountCreate ON MoneyTable (MoneyAccount, MoneyCreateTime)",
-    u"CREATE INDEX IX_MoneySerial ON MoneyTable (MoneySerial)",
-    u"CREATE INDEX IX_MoneyGetPay ON MoneyTable (MoneyGetPay)",
-    u"CREATE INDEX IX_MoneyKind ON MoneyTable (MoneyKind)",
-    u"CREATE INDEX IX_GetPayKindUser ON GetPay (GetPayKind, GetPayUser)",
-    u"CREATE INDEX IX_ParameterType ON Parameter (ParameterType)",
-    u"CREATE INDEX IX_ShiftDeskEnd ON ShiftClose (ShiftDesk, ShiftEndTime)",
-    u"CREATE INDEX IX_AuditTime ON AuditLog (AuditTime)",
-    u"CREATE INDEX IX_BillCreateTime ON Bill (BillCreateTime)",
+struct Since {
+    const char16_t* statement;
+    int since;
 };
+
+// The columns that lists filter, join and sort on.
+const Since indexStatements[] = {
+    {u"CREATE INDEX IX_RoomState ON Room (RoomState)", 1},
+    {u"CREATE INDEX IX_RoomName ON Room (RoomName)", 1},
+    {u"CREATE INDEX IX_CostRoomBill ON Cost (CostRoom, CostBill)", 1},
+    {u"CREATE INDEX IX_CostBill ON Cost (CostBill)", 1},
+    {u"CREATE INDEX IX_BookRoom ON Book (BookRoom)", 1},
+    {u"CREATE INDEX IX_BillBeginTime ON Bill (BillBeginTime)", 1},
+    {u"CREATE INDEX IX_BillSerial ON Bill (BillSerial)", 1},
+    {u"CREATE INDEX IX_MoneySerial ON MoneyTable (MoneySerial)", 1},
+    {u"CREATE INDEX IX_MoneyGetPay ON MoneyTable (MoneyGetPay)", 1},
+    {u"CREATE INDEX IX_MoneyKind ON MoneyTable (MoneyKind)", 1},
+    {u"CREATE INDEX IX_GetPayKindUser ON GetPay (GetPayKind, GetPayUser)", 1},
+    {u"CREATE INDEX IX_ParameterType ON Parameter (ParameterType)", 1},
+    {u"CREATE INDEX IX_ShiftDeskEnd ON ShiftClose (ShiftDesk, ShiftEndTime)", 2},
+    {u"CREATE INDEX IX_AuditTime ON AuditLog (AuditTime)", 2},
+    {u"CREATE INDEX IX_BillCreateTime ON Bill (BillCreateTime)", 2},
+    // Holds MoneySum, so that an account's records of part of a month are
+    // summed from the index alone (version 1 had it without MoneySum).
+    {u"CREATE INDEX IX_MoneyAccountCreateSum ON MoneyTable (MoneyAccount, MoneyCreateTime, MoneySum)", 2},
+    // The report list's first screen in date order, without sorting the book;
+    // with the account, rows of other books are passed over in the index alone.
+    {u"CREATE INDEX IX_MoneyCreateTime ON MoneyTable (MoneyCreateTime, MoneyAccount)", 2},
+    // The key the triggers below add to.
+    {u"CREATE UNIQUE INDEX IX_MoneyMonth ON MoneyMonth (MonthAccount, MonthKey)", 2},
+};
+
+// What a money record adds to its account's month, in whole fen, each amount
+// rounded to the fen it was entered in, exactly as the sums over MoneyTable
+// count it.
+QString fen(const QString& row, const char16_t* column)
+{
+    return u"Coalesce(Cast(Round(%1.%2 * 100) As BigInt), 0)"_s.arg(row, QString::fromUtf16(column));
+}
+
+QString addToMonth(const QString& row)
+{
+    return u"INSERT INTO MoneyMonth (MonthAccount, MonthKey, MonthCount, MonthInFen, MonthOutFen, MonthSumFen)"
+           " VALUES (%1.MoneyAccount, Substr(%1.MoneyCreateTime, 1, 7), 1, %2, %3, %4)"
+           " ON CONFLICT (MonthAccount, MonthKey) DO UPDATE SET MonthCount = MonthCount + 1,"
+           " MonthInFen = MonthInFen + excluded.MonthInFen, MonthOutFen = MonthOutFen + excluded.MonthOutFen,"
+           " MonthSumFen = MonthSumFen + excluded.MonthSumFen;"_s.arg(row, fen(row, u"MoneyIn"),
+                                                                      fen(row, u"MoneyOut"), fen(row, u"MoneySum"));
+}
+
+QString takeFromMonth(const QString& row)
+{
+    return u"UPDATE MoneyMonth SET MonthCount = MonthCount - 1, MonthInFen = MonthInFen - %2,"
+           " MonthOutFen = MonthOutFen - %3, MonthSumFen = MonthSumFen - %4"
+           " WHERE MonthAccount = %1.MoneyAccount AND MonthKey = Substr(%1.MoneyCreateTime, 1, 7);"_s.arg(
+               row, fen(row, u"MoneyIn"), fen(row, u"MoneyOut"), fen(row, u"MoneySum"));
+}
+
+// MoneyMonth holds, per account and month ("yyyy-MM", the first seven
+// characters of MoneyCreateTime), the count and fen sums of its money records,
+// so that a balance reads a few hundred month rows instead of the whole book.
+// These triggers keep it right on every write to MoneyTable, whoever makes it.
+// A record without a date is in no month, as it is before no day.
+// PostgreSQL runs a trigger body only as a function: each becomes a PL/pgSQL
+// function `RETURNS trigger` holding the same statement (NEW and OLD as here,
+// ON CONFLICT as written) and `CREATE TRIGGER … FOR EACH ROW EXECUTE FUNCTION`,
+// with the WHEN condition kept on the trigger.
+struct Trigger {
+    const char16_t* head;
+    const char16_t* row;
+    bool adds;
+};
+const Trigger moneyMonthTriggers[] = {
+    {u"CREATE TRIGGER TR_MoneyMonthInsert AFTER INSERT ON MoneyTable FOR EACH ROW"
+     " WHEN NEW.MoneyCreateTime IS NOT NULL",
+     u"NEW", true},
+    {u"CREATE TRIGGER TR_MoneyMonthDelete AFTER DELETE ON MoneyTable FOR EACH ROW", u"OLD", false},
+    {u"CREATE TRIGGER TR_MoneyMonthUpdateOld"
+     " AFTER UPDATE OF MoneyAccount, MoneyCreateTime, MoneyIn, MoneyOut, MoneySum ON MoneyTable FOR EACH ROW",
+     u"OLD", false},
+    {u"CREATE TRIGGER TR_MoneyMonthUpdateNew"
+     " AFTER UPDATE OF MoneyAccount, MoneyCreateTime, MoneyIn, MoneyOut, MoneySum ON MoneyTable FOR EACH ROW"
+     " WHEN NEW.MoneyCreateTime IS NOT NULL",
+     u"NEW", true},
+};
+
+QStringList triggerStatements()
+{
+    QStringList statements;
+    for (const Trigger& trigger : moneyMonthTriggers) {
+        const QString row = QString::fromUtf16(trigger.row);
+        statements << QString::fromUtf16(trigger.head) + u" BEGIN "_s +
+                          (trigger.adds ? addToMonth(row) : takeFromMonth(row)) + u" END"_s;
+    }
+    return statements;
+}
+
+QString createTable(const Table& table)
+{
+    QStringList columns;
+    for (const Column& column : table.columns)
+        columns << columnDefinition(column);
+    return u"CREATE TABLE %1 (%2)"_s.arg(QString::fromUtf16(table.name), columns.join(u", "_s));
+}
 
 } // namespace
 
@@ -100,8 +189,8 @@ const std::vector<Table>& tables()
           {u"BillTotalCost", T::Amount},
           {u"BillRemark", T::Text},
           // Who checked the room out, and at which desk (empty before version 2).
-          {u"BillUser", T::Text},
-          {u"BillDesk", T::Text}}},
+          {u"BillUser", T::Text, 2},
+          {u"BillDesk", T::Text, 2}}},
         {u"Account",
          {{u"AccountIndex", T::Key},
           {u"AccountName", T::Text},
@@ -194,7 +283,8 @@ const std::vector<Table>& tables()
           {u"ShiftCount1", T::Integer},
           {u"ShiftCount05", T::Integer},
           {u"ShiftCount01", T::Integer},
-          {u"ShiftRemark", T::Text}}},
+          {u"ShiftRemark", T::Text}},
+         2},
         // Who changed what and when; the program only ever appends to it.
         {u"AuditLog",
          {{u"AuditIndex", T::Key},
@@ -203,7 +293,17 @@ const std::vector<Table>& tables()
           {u"AuditAction", T::Text},
           {u"AuditObject", T::Text},
           {u"AuditBefore", T::Text},
-          {u"AuditAfter", T::Text}}},
+          {u"AuditAfter", T::Text}},
+         2},
+        // Running totals of MoneyTable per account and month, kept by triggers.
+        {u"MoneyMonth",
+         {{u"MonthAccount", T::Integer},
+          {u"MonthKey", T::Text},
+          {u"MonthCount", T::Integer},
+          {u"MonthInFen", T::Fen},
+          {u"MonthOutFen", T::Fen},
+          {u"MonthSumFen", T::Fen}},
+         2},
     };
     return all;
 }
@@ -211,40 +311,100 @@ const std::vector<Table>& tables()
 QStringList createStatements()
 {
     QStringList statements;
-    for (const Table& table : tables()) {
-        QStringList columns;
-        for (const Column& column : table.columns)
-            columns << columnDefinition(column);
-        statements << u"CREATE TABLE %1 (%2)"_s.arg(QString::fromUtf16(table.name), columns.join(u", "_s));
-    }
-    for (const char16_t* index : indexStatements)
-        statements << QString::fromUtf16(index);
+    for (const Table& table : tables())
+        statements << createTable(table);
+    for (const Since& index : indexStatements)
+        statements << QString::fromUtf16(index.statement);
+    statements << triggerStatements();
     statements << u"PRAGMA user_version = %1"_s.arg(version);
     return statements;
 }
 
-QString check(QSqlDatabase db)
+namespace {
+
+// The tables, columns and indexes that step `stepVersion` adds, as their
+// definitions above say: a new column goes to the end of its table.
+QStringList additionsOf(int stepVersion)
+{
+    QStringList statements;
+    for (const Table& table : tables()) {
+        if (table.since == stepVersion) {
+            statements << createTable(table);
+            continue;
+        }
+        for (const Column& column : table.columns) {
+            if (column.since == stepVersion && table.since < stepVersion)
+                statements << u"ALTER TABLE %1 ADD COLUMN %2"_s.arg(QString::fromUtf16(table.name),
+                                                                    columnDefinition(column));
+        }
+    }
+    for (const Since& index : indexStatements) {
+        if (index.since == stepVersion)
+            statements << QString::fromUtf16(index.statement);
+    }
+    return statements;
+}
+
+// The running totals of the records a file already holds.
+QString fillMoneyMonth()
+{
+    const QString row = u"MoneyTable"_s;
+    return u"INSERT INTO MoneyMonth (MonthAccount, MonthKey, MonthCount, MonthInFen, MonthOutFen, MonthSumFen)"
+           " SELECT MoneyAccount, Substr(MoneyCreateTime, 1, 7), Count(*), Sum(%1), Sum(%2), Sum(%3)"
+           " FROM MoneyTable WHERE MoneyCreateTime IS NOT NULL"
+           " GROUP BY MoneyAccount, Substr(MoneyCreateTime, 1, 7)"_s.arg(
+               fen(row, u"MoneyIn"), fen(row, u"MoneyOut"), fen(row, u"MoneySum"));
+}
+
+} // namespace
+
+std::vector<Step> upgradeSteps()
+{
+    return {
+        // Shift closes, the change log, who checked a bill out where, and the
+        // running totals of the money records.
+        {2, QStringList{u"DROP INDEX IF EXISTS IX_MoneyAccountCreate"_s} + additionsOf(2) + triggerStatements() +
+                QStringList{fillMoneyMonth()}},
+    };
+}
+
+int fileVersion(QSqlDatabase db, QString* error)
 {
     QSqlQuery query(db);
-    if (!query.exec(u"PRAGMA user_version"_s) || !query.next())
-        return u"文件已损坏，或不是数据库文件（%1）"_s.arg(query.lastError().text());
-    const int fileVersion = query.value(0).toInt();
-    if (fileVersion > version)
-        return u"该数据库由更新版本的软件创建（版本 %1），本软件无法使用"_s.arg(fileVersion);
+    if (!query.exec(u"PRAGMA user_version"_s) || !query.next()) {
+        *error = u"文件已损坏，或不是数据库文件（%1）"_s.arg(query.lastError().text());
+        return -1;
+    }
+    return query.value(0).toInt();
+}
 
+QString check(QSqlDatabase db)
+{
+    QString problem;
+    const int recorded = fileVersion(db, &problem);
+    if (recorded < 0)
+        return problem;
+    if (recorded > version)
+        return u"该数据库由更新版本的软件创建（版本 %1），本软件无法使用"_s.arg(recorded);
+
+    // A file without a version mark is checked against the first version's tables.
+    const int checked = std::max(recorded, 1);
+    QSqlQuery query(db);
     const QStringList present = db.tables();
     for (const Table& table : tables()) {
+        if (table.since > checked)
+            continue;
         const QString name = QString::fromUtf16(table.name);
         if (!present.contains(name, Qt::CaseInsensitive))
             return u"该文件不是本软件的数据库（缺少数据表 %1）"_s.arg(name);
         const QSqlRecord record = db.record(name);
         for (const Column& column : table.columns) {
-            if (record.indexOf(QString::fromUtf16(column.name)) < 0)
+            if (column.since <= checked && record.indexOf(QString::fromUtf16(column.name)) < 0)
                 return u"该文件不是本软件的数据库（数据表 %1 缺少字段 %2）"_s.arg(
                     name, QString::fromUtf16(column.name));
         }
     }
-    if (fileVersion < 1)
+    if (recorded < 1)
         return u"该文件不是本软件的数据库（没有版本标记）"_s;
     // Every list and sum leaves out the row with key 1 of these tables and
     // counts real rows from key 2; without it they would be wrong. The

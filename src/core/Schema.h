@@ -12,27 +12,47 @@ namespace gw::Schema {
 // that a later version can migrate older files.
 inline constexpr int version = 2;
 
-enum class ColumnType { Key, Integer, Amount, DateTime, Text, Flag };
+// Fen: a sum of money in whole fen, 64 bits wide also on PostgreSQL.
+enum class ColumnType { Key, Integer, Amount, DateTime, Text, Flag, Fen };
 
+// `since`: the version whose step added the column or table; a file of an
+// older version lacks it until it is upgraded.
 struct Column {
     const char16_t* name;
     ColumnType type;
+    int since = 1;
 };
 
 struct Table {
     const char16_t* name;
     std::vector<Column> columns;
+    int since = 1;
 };
 
 // Every table of the database with its columns, in creation order.
 const std::vector<Table>& tables();
 
-// CREATE TABLE and CREATE INDEX statements for a new database.
+// CREATE TABLE, CREATE INDEX and CREATE TRIGGER statements for a new database,
+// ending with the version mark.
 QStringList createStatements();
 
-// Empty when the open database has every table and column this version needs
-// and the reserved rows with key 1; otherwise a short explanation for the
-// operator.
+// One upgrade step: the statements that bring a file of version `version - 1`
+// to `version`, data fills included. They run in one transaction with the
+// steps before and after them.
+struct Step {
+    int version;
+    QStringList statements;
+};
+// Every step, oldest first; the last one reaches `version`.
+std::vector<Step> upgradeSteps();
+
+// The version the file records; -1 with `error` when it cannot be read.
+int fileVersion(QSqlDatabase db, QString* error);
+
+// Empty when the open database has every table and column of the version its
+// file records (1 up to this version) and the reserved rows with key 1;
+// otherwise a short explanation for the operator. A file of an older version
+// passes, so that a restore can take it; it is upgraded when it is opened.
 QString check(QSqlDatabase db);
 
 } // namespace gw::Schema

@@ -22,18 +22,6 @@ namespace {
 const QString fenOf = u"Coalesce(Sum(Cast(Round(%1 * 100) As BigInt)), 0)"_s;
 const QString joined = u" From Account, MoneyTable Where (AccountIndex = MoneyAccount)"_s;
 
-std::optional<qint64> bookMoneyBefore(const QDate& day, const SqlText& bookFilter, QString* error)
-{
-    QSqlQuery query(Database::connection());
-    const SqlText sql =
-        SqlText(u"Select "_s + fenOf.arg(u"MoneySum"_s) + joined + u" And (MoneyCreateTime < ?)"_s,
-                {toDbText(day)}) +
-        bookFilter;
-    if (!runQuery(query, sql, error) || !query.next())
-        return std::nullopt;
-    return query.value(0).toLongLong();
-}
-
 bool dayCount(const QDate& day, const SqlText& bookFilter, bool bothBooks, bool income, int* count,
               qint64* fen, QString* error)
 {
@@ -86,9 +74,9 @@ std::optional<JournalDay> LoadJournalDay(const QDate& day, const SqlText& bookFi
         while (query.next())
             baseMicros += ToMicros(query.value(0).toDouble());
     }
-    const std::optional<qint64> before = bookMoneyBefore(day, bookFilter, error);
+    const std::optional<qint64> before = BookMoneyBefore(day, bookFilter, error);
     const std::optional<qint64> upToEnd =
-        before ? bookMoneyBefore(day.addDays(1), bookFilter, error) : std::nullopt;
+        before ? BookMoneyBefore(day.addDays(1), bookFilter, error) : std::nullopt;
     if (!upToEnd)
         return std::nullopt;
     result.opening = FromMicros(baseMicros + FenToMicros(*before));
@@ -155,12 +143,27 @@ SqlText ReportListSql(const SqlText& bookFilter, const SqlText& reportFilter, co
         order = u" Order By MoneyMan, MoneyCreateTime, MoneyIndex"_s;
     else
         order = u" Order By MoneyCreateTime, MoneyIndex"_s;
-    return SqlText(columnsOfList + joined) + bookFilter + reportFilter + SqlText(order);
+    // In date or key order the first screen comes straight from an index of
+    // the records, read in that order; SQLite takes the tables of a CROSS JOIN
+    // in the order written, so it does not start from the accounts and sort
+    // the whole book first. (PostgreSQL reads it as the plain join it is.)
+    const bool recordOrder = orderChoice == u"按编号排"_s || !ReportOrderChoices().mid(1).contains(orderChoice);
+    const QString from = recordOrder
+                             ? u" From MoneyTable Cross Join Account Where (AccountIndex = MoneyAccount)"_s
+                             : joined;
+    return SqlText(columnsOfList + from) + bookFilter + reportFilter + SqlText(order);
 }
 
 std::optional<MoneyListTotals> LoadReportTotals(const SqlText& bookFilter, const SqlText& reportFilter,
                                                 QString* error)
 {
+    // The whole book, as the report list starts, comes from the running totals.
+    if (reportFilter.isEmpty()) {
+        const std::optional<MoneyCountSums> book = BookMoneyTotals(bookFilter, error);
+        if (!book)
+            return std::nullopt;
+        return MoneyListTotals{int(book->count), book->inFen, book->outFen, book->sumFen};
+    }
     const SqlText sql = SqlText(u"Select Count(MoneyIndex), "_s + fenOf.arg(u"MoneyIn"_s) + u", "_s +
                                 fenOf.arg(u"MoneyOut"_s) + u", "_s + fenOf.arg(u"MoneySum"_s) + joined) +
                         bookFilter + reportFilter;

@@ -14,6 +14,7 @@ namespace {
 
 // Each record rounded to the fen it was entered in, then added as integers.
 const QString fenSum = u"Select Sum(Cast(Round(MoneySum * 100) As BigInt)) From MoneyTable Where "_s;
+const QString fenOf = u"Coalesce(Sum(Cast(Round(%1 * 100) As BigInt)), 0)"_s;
 
 std::optional<qint64> sumFen(const SqlText& where, QString* error)
 {
@@ -21,6 +22,60 @@ std::optional<qint64> sumFen(const SqlText& where, QString* error)
     if (!runQuery(query, SqlText(fenSum) + where, error) || !query.next())
         return std::nullopt;
     return query.value(0).toLongLong(); // no records: NULL, which is 0
+}
+
+// A record's month is the first seven characters of its date. Every date
+// before `day` either lies in a month before day's month, whose sums MoneyMonth
+// holds, or in day's own month from its first character on: "yyyy-MM" sorts
+// before every date of that month, whatever follows it. So the two parts add
+// up to exactly what summing the records before `day` gives.
+QString monthOf(const QDate& day)
+{
+    return day.toString(u"yyyy-MM"_s);
+}
+
+// Which accounts a sum covers: one account, or the Account rows a book filter
+// selects, joined to the month rows and to the records.
+struct AccountScope {
+    SqlText months;  // appended to "… From … MoneyMonth Where (MonthKey < ?)"
+    SqlText records; // appended to "… From … MoneyTable Where (MoneyCreateTime >= ?) And (MoneyCreateTime < ?)"
+    QString monthTables;
+    QString recordTables;
+};
+
+AccountScope oneAccount(int accountIndex)
+{
+    return {SqlText(u" And (MonthAccount = ?)"_s, {accountIndex}),
+            SqlText(u" And (MoneyAccount = ?)"_s, {accountIndex}), u"MoneyMonth"_s, u"MoneyTable"_s};
+}
+
+AccountScope bookAccounts(const SqlText& bookFilter)
+{
+    return {SqlText(u" And (AccountIndex = MonthAccount)"_s) + bookFilter,
+            SqlText(u" And (AccountIndex = MoneyAccount)"_s) + bookFilter, u"Account, MoneyMonth"_s,
+            u"Account, MoneyTable"_s};
+}
+
+// Two columns: the whole months before day's month, and its part before day.
+SqlText fenBeforeSql(const QDate& day, const AccountScope& scope)
+{
+    const QString month = monthOf(day);
+    return SqlText(u"Select (Select Coalesce(Sum(MonthSumFen), 0) From "_s + scope.monthTables +
+                    u" Where (MonthKey < ?)"_s,
+                {month}) +
+        scope.months +
+        SqlText(u"), (Select "_s + fenOf.arg(u"MoneySum"_s) + u" From "_s + scope.recordTables +
+                    u" Where (MoneyCreateTime >= ?) And (MoneyCreateTime < ?)"_s,
+                {month, toDbText(day)}) +
+        scope.records + SqlText(u")"_s);
+}
+
+std::optional<qint64> fenBefore(const QDate& day, const AccountScope& scope, QString* error)
+{
+    QSqlQuery query(Database::connection());
+    if (!runQuery(query, fenBeforeSql(day, scope), error) || !query.next())
+        return std::nullopt;
+    return query.value(0).toLongLong() + query.value(1).toLongLong();
 }
 
 } // namespace
@@ -51,17 +106,64 @@ std::optional<qint64> AccountMoneyUpTo(int accountIndex, const QDate& lastDay, Q
 {
     // Business days are stored as dates; "before the next day" also holds a
     // record that carries a time of day.
-    return sumFen(SqlText(u"(MoneyAccount = ?) And (MoneyCreateTime < ?)"_s,
-                          {accountIndex, toDbText(lastDay.addDays(1))}),
-                  error);
+    return fenBefore(lastDay.addDays(1), oneAccount(accountIndex), error);
 }
 
 std::optional<qint64> AccountMoneyBetween(int accountIndex, const QDate& firstDay, const QDate& lastDay,
                                           QString* error)
 {
-    return sumFen(SqlText(u"(MoneyAccount = ?) And (MoneyCreateTime >= ?) And (MoneyCreateTime < ?)"_s,
-                          {accountIndex, toDbText(firstDay), toDbText(lastDay.addDays(1))}),
-                  error);
+    // Whole months, the usual question, come from the running totals alone.
+    const std::optional<qint64> upToLast = AccountMoneyUpTo(accountIndex, lastDay, error);
+    const std::optional<qint64> beforeFirst =
+        upToLast ? fenBefore(firstDay, oneAccount(accountIndex), error) : std::nullopt;
+    if (!beforeFirst)
+        return std::nullopt;
+    return *upToLast - *beforeFirst;
+}
+
+std::optional<qint64> BookMoneyBefore(const QDate& day, const SqlText& bookFilter, QString* error)
+{
+    return fenBefore(day, bookAccounts(bookFilter), error);
+}
+
+SqlText AccountMoneyBeforeSql(int accountIndex, const QDate& day)
+{
+    return fenBeforeSql(day, oneAccount(accountIndex));
+}
+
+SqlText BookMoneyBeforeSql(const QDate& day, const SqlText& bookFilter)
+{
+    return fenBeforeSql(day, bookAccounts(bookFilter));
+}
+
+QList<SqlText> BookMoneyTotalsSql(const SqlText& bookFilter)
+{
+    // Records without a date are in no month; the index on the date finds them.
+    const QString sums = fenOf.arg(u"MoneyIn"_s) + u", "_s + fenOf.arg(u"MoneyOut"_s) + u", "_s +
+                         fenOf.arg(u"MoneySum"_s);
+    return {SqlText(u"Select Coalesce(Sum(MonthCount), 0), Coalesce(Sum(MonthInFen), 0),"
+                    " Coalesce(Sum(MonthOutFen), 0), Coalesce(Sum(MonthSumFen), 0)"
+                    " From Account, MoneyMonth Where (AccountIndex = MonthAccount)"_s) +
+                bookFilter,
+            SqlText(u"Select Count(MoneyIndex), "_s + sums +
+                    u" From Account, MoneyTable Where (AccountIndex = MoneyAccount) And (MoneyCreateTime Is Null)"_s) +
+                bookFilter};
+}
+
+std::optional<MoneyCountSums> BookMoneyTotals(const SqlText& bookFilter, QString* error)
+{
+    MoneyCountSums result;
+    QSqlQuery query(Database::connection());
+    for (const SqlText& part : BookMoneyTotalsSql(bookFilter)) {
+        if (!runQuery(query, part, error) || !query.next())
+            return std::nullopt;
+        result.count += query.value(0).toLongLong();
+        result.inFen += query.value(1).toLongLong();
+        result.outFen += query.value(2).toLongLong();
+        result.sumFen += query.value(3).toLongLong();
+        query.finish();
+    }
+    return result;
 }
 
 std::optional<double> AccountBalance(int accountIndex, const QDate& lastDay, QString* error)

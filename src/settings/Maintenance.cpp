@@ -214,7 +214,7 @@ bool BackupDatabase(const QString& target, QString* error)
     QFile::remove(partial);
     // A backup that was killed left its partial file; under a dated name the
     // next backup does not write to, it would stay for good.
-    RemoveStaleFiles(BackupFolder(), QRegularExpression(u"(锐滑晶轮[0-9]{8}|恢复前备份[0-9]{14})\\.db\\.part"_s));
+    RemoveStaleFiles(BackupFolder(), QRegularExpression(u"(锐滑晶轮[0-9]{8}|(恢复前|升级前)备份[0-9]{14})\\.db\\.part"_s));
     QSqlQuery query(Database::connection());
     if (!runQuery(query, SqlText(u"VACUUM INTO ?"_s, {partial}), error)) {
         QFile::remove(partial);

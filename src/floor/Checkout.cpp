@@ -10,8 +10,6 @@
 #include "Settings.h"
 #include "Transaction.h"
 
-#include <QSqlRecord>
-
 using namespace Qt::StringLiterals;
 
 namespace gw {
@@ -75,8 +73,7 @@ CheckoutResult RunCheckout(int roomIndex, const CheckoutAmounts& amounts, const 
     if (bill < 0)
         return fail();
     // The bill keeps the unit it was charged by, for its ticket and its window.
-    if (db.record(u"Bill"_s).contains(u"BillUnit"_s)
-        && !updateRow(db, u"Bill"_s, u"BillIndex"_s, bill, {{u"BillUnit"_s, amounts.unitMinutes}}, &result.error))
+    if (!updateRow(db, u"Bill"_s, u"BillIndex"_s, bill, {{u"BillUnit"_s, amounts.unitMinutes}}, &result.error))
         return fail();
     const QString income = u"财务收入"_s;
     const std::optional<QString> moneySerial = MakeMoneySerial(income, now.date(), &result.error);

@@ -115,9 +115,11 @@ int main(int argc, char** argv)
     name.addBindValue(idle);
     name.exec();
     name.next();
+    const QVariant roomName = name.value(0);
+    name.finish();
     gw::ExecSql(gw::SqlText(u"Insert Into Book (BookRoom, BookBeginTime, BookEndTime, BookUseTime, BookRemark) "
                             u"Values (?, ?, ?, '2:00:00', '')"_s,
-                            {name.value(0), gw::toDbText(now.addSecs(900)), gw::toDbText(now.addSecs(900 + 7200))}));
+                            {roomName, gw::toDbText(now.addSecs(900)), gw::toDbText(now.addSecs(900 + 7200))}));
     gw::TFormRoom room(&main);
     room.RecordIndex = idle;
     room.show();

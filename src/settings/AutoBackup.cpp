@@ -7,6 +7,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
@@ -16,6 +17,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 using namespace Qt::StringLiterals;
 
@@ -28,37 +31,65 @@ const QString stampForm = u"yyyyMMddHHmmss"_s;
 constexpr int keptDays = 14;
 constexpr int keptMonths = 12;
 
-int stopWhenLate(void* deadline)
+sqlite3* handleOf(QSqlDatabase db)
 {
-    return static_cast<QDeadlineTimer*>(deadline)->hasExpired() ? 1 : 0;
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
 }
 
-// SQLite checks the deadline every few thousand steps of the copy and stops
-// it once passed: a slow disk or a huge file must not hold up the start or
-// the end of the program. Removed again when the copy is over.
-class TimeLimit {
-public:
-    TimeLimit(QSqlDatabase db, int milliseconds) : deadline(milliseconds)
-    {
-        const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
-            connection = *static_cast<sqlite3* const*>(handle.constData());
-        if (connection)
-            sqlite3_progress_handler(connection, 1000, stopWhenLate, &deadline);
+// Copies the open database page by page with SQLite's online backup into a
+// partial file beside the target, renamed into place when complete. Unlike
+// VACUUM INTO it is not refused while a list still reads rows on the
+// connection, and it stops between steps once the time limit has passed: a
+// slow disk or a huge file must not hold up the start or the end of the program.
+bool copyOpenDatabase(const QString& target, int timeLimitMs, QString* error)
+{
+    sqlite3* source = handleOf(Database::connection());
+    if (!source) {
+        *error = u"数据库没有打开"_s;
+        return false;
     }
-    ~TimeLimit()
-    {
-        if (connection)
-            sqlite3_progress_handler(connection, 0, nullptr, nullptr);
+    const QString partial = target + u".part"_s;
+    QFile::remove(partial);
+    sqlite3* copy = nullptr;
+    int result = sqlite3_open_v2(partial.toUtf8().constData(), &copy,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    bool late = false;
+    if (result == SQLITE_OK) {
+        sqlite3_backup* backup = sqlite3_backup_init(copy, "main", source, "main");
+        if (!backup) {
+            result = sqlite3_errcode(copy);
+        } else {
+            const QDeadlineTimer deadline(timeLimitMs);
+            do {
+                result = sqlite3_backup_step(backup, 256);
+                late = result != SQLITE_DONE && deadline.hasExpired();
+            } while (!late && (result == SQLITE_OK || result == SQLITE_BUSY || result == SQLITE_LOCKED));
+            const int finished = sqlite3_backup_finish(backup);
+            if (result == SQLITE_DONE)
+                result = finished;
+        }
     }
-    TimeLimit(const TimeLimit&) = delete;
-    TimeLimit& operator=(const TimeLimit&) = delete;
-    bool expired() const { return deadline.hasExpired(); }
-
-private:
-    QDeadlineTimer deadline;
-    sqlite3* connection = nullptr;
-};
+    const QString message = copy ? QString::fromUtf8(sqlite3_errmsg(copy)) : QString();
+    sqlite3_close(copy);
+    if (late || result != SQLITE_OK) {
+        QFile::remove(partial);
+        *error = late ? u"备份超过 %1 秒没有完成，已停止"_s.arg(timeLimitMs / 1000.0) : message;
+        return false;
+    }
+    // One rename: an earlier copy of that name is replaced whole or not at all.
+    std::error_code renameError;
+    std::filesystem::rename(QFile::encodeName(partial).toStdString(), QFile::encodeName(target).toStdString(),
+                            renameError);
+    if (renameError) {
+        QFile::remove(partial);
+        *error = u"无法写入文件：%1"_s.arg(target);
+        return false;
+    }
+    return true;
+}
 
 QStringList folderEntries()
 {
@@ -142,18 +173,8 @@ bool WriteAutoBackup(const QDateTime& now, int timeLimitMs, QString* error)
     // A copy stopped by a killed program left its partial file under a name
     // no later copy writes to.
     RemoveStaleFiles(folder, QRegularExpression(u"自动备份[0-9]{14}\\.db\\.part"_s));
-    bool written = false;
-    bool late = false;
-    {
-        TimeLimit limit(Database::connection(), timeLimitMs);
-        written = BackupDatabase(folder + u'/' + AutoBackupName(now), error);
-        late = limit.expired();
-    }
-    if (!written) {
-        if (late)
-            *error = u"备份超过 %1 秒没有完成，已停止"_s.arg(timeLimitMs / 1000.0);
+    if (!copyOpenDatabase(folder + u'/' + AutoBackupName(now), timeLimitMs, error))
         return false;
-    }
     const QDir dir(folder);
     for (const QString& name : AutoBackupsToDelete(folderEntries()))
         QFile::remove(dir.filePath(name));

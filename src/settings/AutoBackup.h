@@ -32,9 +32,10 @@ bool AutoBackupDoneOn(const QDate& day);
 // How long a backup may hold up the start or the end of the program.
 inline constexpr int AutoBackupTimeLimitMs = 5000;
 
-// Writes a copy named for `now` (a consistent copy by SQLite, never the live
-// file) and then deletes the copies the rule lets go. A copy that takes longer
-// than `timeLimitMs` is stopped and counts as failed; nothing half-written stays.
+// Writes a copy named for `now` (a consistent copy by SQLite's online backup,
+// never the live file) and then deletes the copies the rule lets go. A copy
+// that takes longer than `timeLimitMs` is stopped and counts as failed;
+// nothing half-written stays.
 bool WriteAutoBackup(const QDateTime& now, int timeLimitMs, QString* error);
 
 enum class AutoBackupOutcome { Written, Off, NotDue, Failed };

@@ -30,6 +30,7 @@ private slots:
     void copyIsAConsistentDatabase();
     void failureIsKeptAndShownOnce();
     void copyOverTheTimeLimitIsStoppedWithoutLeftovers();
+    void copyWhileAListStillReadsRows();
 
 private:
     static QStringList autoCopies();
@@ -223,6 +224,24 @@ void AutoBackupTest::copyOverTheTimeLimitIsStoppedWithoutLeftovers()
     query.finish();
     QVERIFY2(WriteAutoBackup(QDateTime(QDate(2026, 12, 12), QTime(9, 1)), AutoBackupTimeLimitMs, &error),
              qPrintable(error));
+}
+
+// A list that reads its rows as it scrolls keeps a statement open on the
+// connection; the copy at the end of the program must not be refused for it.
+void AutoBackupTest::copyWhileAListStillReadsRows()
+{
+    TestProgram program;
+    program.createAndOpenDatabase();
+    for (int i = 0; i < 3; ++i)
+        addRoom(u"A%1"_s.arg(i), u"空闲"_s);
+    QSqlQuery reading(Database::connection());
+    reading.setForwardOnly(true);
+    QVERIFY(reading.exec(u"Select RoomName From Room Order By RoomIndex"_s) && reading.next());
+    QString error;
+    QVERIFY2(WriteAutoBackup(QDateTime(QDate(2026, 12, 12), QTime(22, 0)), AutoBackupTimeLimitMs, &error),
+             qPrintable(error));
+    QVERIFY(reading.next()); // the list reads on
+    QCOMPARE(autoCopies(), QStringList{u"自动备份20261212220000.db"_s});
 }
 
 QTEST_GUILESS_MAIN(AutoBackupTest)

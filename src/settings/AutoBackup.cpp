@@ -8,8 +8,6 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlDriver>

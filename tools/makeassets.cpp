@@ -11,6 +11,7 @@
 #include <QPainterPath>
 
 #include <cmath>
+#include <initializer_list>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -226,14 +227,13 @@ void drawPictures()
     save(sideBar(false).convertToFormat(QImage::Format_RGB32), u"RightBar.bmp"_s);
 }
 
-// Two short chimes, 16-bit mono PCM.
-void writeRing(const QString& path)
+// Short chimes, one per note, 16-bit mono PCM.
+void writeChimes(const QString& path, std::initializer_list<double> notes)
 {
     constexpr int rate = 22050;
     QByteArray samples;
     QDataStream out(&samples, QIODevice::WriteOnly);
     out.setByteOrder(QDataStream::LittleEndian);
-    const double notes[] = {1046.5, 1318.5};
     for (double frequency : notes) {
         const int length = rate * 30 / 100;
         for (int i = 0; i < length; ++i) {
@@ -272,6 +272,8 @@ int main(int argc, char** argv)
     resDir = appDir + u"Res/"_s;
     QDir().mkpath(resDir);
     drawPictures();
-    writeRing(appDir + u"ShortRing.wav"_s);
+    writeChimes(appDir + u"ShortRing.wav"_s, {1046.5, 1318.5});
+    // The warning before time runs out: one lower, softer note than the ring.
+    writeChimes(appDir + u"Remind.wav"_s, {784.0});
     return 0;
 }

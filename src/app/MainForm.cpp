@@ -1,5 +1,6 @@
 #include "MainForm.h"
 
+#include "AutoBackup.h"
 #include "BillCakeForm.h"
 #include "BillReportForm.h"
 #include "BookStateForm.h"
@@ -187,6 +188,11 @@ void TFormMain::FirstShow()
     Panel2->buildTiles();
     Panel2->ArrangeTiles(false);
     Ready = true;
+    // The day's first automatic copy; a failed one, also from the last end of
+    // the program, is shown once.
+    RunStartBackup(Clock::now());
+    if (const QString failure = TakeAutoBackupFailure(); !failure.isEmpty())
+        messages().information(failure);
 }
 
 void TFormMain::applyRights()
@@ -267,6 +273,9 @@ void TFormMain::resizeEvent(QResizeEvent* event)
 
 void TFormMain::closeEvent(QCloseEvent* event)
 {
+    // After a restore the file in place is a backup already.
+    if (Ready && !Closing && !TimerPaused)
+        RunExitBackup(Clock::now());
     Closing = true;
     QWidget::closeEvent(event);
 }

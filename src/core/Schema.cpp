@@ -190,7 +190,10 @@ const std::vector<Table>& tables()
           {u"BillRemark", T::Text},
           // Who checked the room out, and at which desk (empty before version 2).
           {u"BillUser", T::Text, 2},
-          {u"BillDesk", T::Text, 2}}},
+          {u"BillDesk", T::Text, 2},
+          // The billing unit in minutes the room charge was worked out by;
+          // older bills were charged by the hour (60).
+          {u"BillUnit", T::Integer, 3}}},
         {u"Account",
          {{u"AccountIndex", T::Key},
           {u"AccountName", T::Text},
@@ -365,6 +368,8 @@ std::vector<Step> upgradeSteps()
         // running totals of the money records.
         {2, QStringList{u"DROP INDEX IF EXISTS IX_MoneyAccountCreate"_s} + additionsOf(2) + triggerStatements() +
                 QStringList{fillMoneyMonth()}},
+        // The billing unit of each bill; every bill before it counted whole hours.
+        {3, additionsOf(3) + QStringList{u"UPDATE Bill SET BillUnit = 60"_s}},
     };
 }
 

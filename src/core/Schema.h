@@ -10,7 +10,7 @@ namespace gw::Schema {
 
 // Recorded in PRAGMA user_version; raised with every change of the tables, so
 // that a later version can migrate older files.
-inline constexpr int version = 2;
+inline constexpr int version = 3;
 
 // Fen: a sum of money in whole fen, 64 bits wide also on PostgreSQL.
 enum class ColumnType { Key, Integer, Amount, DateTime, Text, Flag, Fen };

@@ -38,6 +38,13 @@ constexpr SettingEntry settingRegister[] = {
     // Which till this computer is: bills and shift closes carry it. Its
     // default, the host name, is computed.
     {Setting::DeskName, u"Setting", u"DeskName", u""},
+    // Minutes before the planned end at which a tile turns amber and chimes; 0 is off.
+    {Setting::RemindMinutes, u"Setting", u"RemindMinutes", u"5"},
+    {Setting::BillingUnit, u"Setting", u"BillingUnit", option::UnitHour},
+    {Setting::GraceMinutes, u"Setting", u"GraceMinutes", u"0"},
+    {Setting::AutoBackup, u"Setting", u"AutoBackup", option::AutoBackupOn},
+    // A failed automatic backup, kept until the next start has shown it.
+    {Setting::AutoBackupFailure, u"Glidewarden", u"AutoBackupFailure", u""},
 };
 
 const SettingEntry& entry(Setting setting)

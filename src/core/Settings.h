@@ -23,6 +23,11 @@ enum class Setting {
     LastUser,
     RinkName,
     DeskName,
+    RemindMinutes,
+    BillingUnit,
+    GraceMinutes,
+    AutoBackup,
+    AutoBackupFailure,
 };
 
 // The value from IniPath, or the register's default.
@@ -49,6 +54,11 @@ inline constexpr char16_t SerialByDate[] = u"按日期生成编号";
 inline constexpr char16_t SerialByNumber[] = u"按数字生成编号";
 inline constexpr char16_t BatchEntryOn[] = u"开启";
 inline constexpr char16_t PrintOnEntry[] = u"开单时自动打印";
+inline constexpr char16_t UnitHour[] = u"1小时";
+inline constexpr char16_t UnitHalfHour[] = u"30分钟";
+inline constexpr char16_t UnitQuarter[] = u"15分钟";
+inline constexpr char16_t AutoBackupOn[] = u"开启";
+inline constexpr char16_t AutoBackupOff[] = u"关闭";
 } // namespace option
 
 } // namespace gw

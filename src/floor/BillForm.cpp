@@ -2,6 +2,7 @@
 
 #include "Amounts.h"
 #include "BillRecords.h"
+#include "BillingRule.h"
 #include "CostEntries.h"
 #include "CostForm.h"
 #include "DataGrid.h"
@@ -73,7 +74,13 @@ TFormBill::TFormBill(QWidget* parent) : QDialog(parent)
     auto* right = new QFormLayout;
     right->addRow(u"开始时间："_s, BeginPickers);
     right->addRow(u"结束时间："_s, EndPickers);
-    right->addRow(u"房租金额："_s, Edit5);
+    billingUnitLabel = new QLabel(this);
+    billingUnitLabel->setObjectName(u"LabelBillUnit"_s);
+    billingUnitLabel->hide();
+    auto* chargeRow = new QHBoxLayout;
+    chargeRow->addWidget(Edit5, 1);
+    chargeRow->addWidget(billingUnitLabel);
+    right->addRow(u"房租金额："_s, chargeRow);
     right->addRow(u"其他消费："_s, Edit6);
     right->addRow(u"金额合计："_s, Edit7);
     auto* header = new QHBoxLayout;
@@ -152,6 +159,11 @@ void TFormBill::FormShow()
         Edit6->setText(AmountToText(bill->otherCost));
         Edit7->setText(AmountToText(bill->totalCost));
         Edit8->setText(bill->remark);
+        // The unit comes from the bill, not from the options: a bill charged by
+        // the half hour stays one when the rink goes back to hours.
+        const bool byUnit = bill->roomType == room::Timed && bill->unitMinutes != 60;
+        billingUnitLabel->setText(byUnit ? u"计费单位："_s + UnitText(bill->unitMinutes) : QString());
+        billingUnitLabel->setVisible(byUnit);
     }
     LoadBillCosts();
 }

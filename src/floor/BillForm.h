@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 
 namespace gw {
@@ -37,6 +38,7 @@ public:
     DateTimePickers* BeginPickers;
     DateTimePickers* EndPickers;
     QLineEdit* Edit5; // room charge
+    QLabel* billingUnitLabel; // "计费单位：30分钟" for a bill not charged by the hour
     QLineEdit* Edit6; // other
     QLineEdit* Edit7; // total
     QLineEdit* Edit8; // remark

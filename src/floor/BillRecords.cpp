@@ -7,6 +7,8 @@
 #include "Rows.h"
 #include "Transaction.h"
 
+#include <QSqlRecord>
+
 using namespace Qt::StringLiterals;
 
 namespace gw {
@@ -33,6 +35,14 @@ AuditChanges billChanges(const BillRecord& before, const BillRecord& after)
 
 } // namespace
 
+int BillUnitOf(const QSqlRecord& bill)
+{
+    // Bills from before the unit was kept, and files without the column, were charged by the hour.
+    const int column = bill.indexOf(u"BillUnit"_s);
+    const int unit = column < 0 ? 0 : bill.value(column).toInt();
+    return unit > 0 ? unit : 60;
+}
+
 bool LoadBill(int billIndex, std::optional<BillRecord>* bill, QString* error)
 {
     bill->reset();
@@ -56,6 +66,7 @@ bool LoadBill(int billIndex, std::optional<BillRecord>* bill, QString* error)
     b.otherCost = query.value(u"BillOtherCost"_s).toDouble();
     b.totalCost = query.value(u"BillTotalCost"_s).toDouble();
     b.remark = query.value(u"BillRemark"_s).toString();
+    b.unitMinutes = BillUnitOf(query.record());
     *bill = b;
     return true;
 }

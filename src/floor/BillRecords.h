@@ -2,6 +2,8 @@
 
 #include "RoomRecord.h"
 
+class QSqlRecord;
+
 namespace gw {
 
 struct BillRecord {
@@ -18,7 +20,11 @@ struct BillRecord {
     double otherCost = 0;
     double totalCost = 0;
     QString remark;
+    int unitMinutes = 60; // the billing unit the room charge was worked out by
 };
+
+// The billing unit in minutes of a bill row; 60 when it has none.
+int BillUnitOf(const QSqlRecord& bill);
 
 bool LoadBill(int billIndex, std::optional<BillRecord>* bill, QString* error);
 // The bill's lines summed and rounded to two places; 0 without lines.

@@ -1,5 +1,6 @@
 #include "BookForm.h"
 
+#include "BookingConflicts.h"
 #include "Bookings.h"
 #include "ChargeRules.h"
 #include "Clock.h"
@@ -106,6 +107,14 @@ void TFormBook::ActionYesExecute()
     booking.useTime = TimeLength->text();
     booking.remark = Memo1->toPlainText();
     QString error;
+    std::optional<BookingRecord> conflict;
+    if (!FindBookingConflict(booking.room, booking.begin, booking.end, Mode == u"新增"_s ? 0 : RecordIndex, &conflict,
+                             &error)) {
+        messages().information(u"数据库打开失败"_s);
+        return;
+    }
+    if (conflict && !messages().question(QString::fromUtf16(ConflictTitle), BookingSaveConflictQuestion(*conflict)))
+        return;
     const bool ok = Mode == u"新增"_s ? AddBooking(PresetRoomIndex, booking, &error)
                                       : EditBooking(RecordIndex, booking, &error) != WriteOutcome::Failed;
     if (!ok) {

@@ -1,6 +1,7 @@
 #include "BookStateForm.h"
 
 #include "BookingCalendar.h"
+#include "BookingConflicts.h"
 #include "Clock.h"
 #include "Messages.h"
 
@@ -56,6 +57,7 @@ void clearMarks(QTableWidget* grid)
                 grid->setItem(r, c, cell);
             }
             cell->setText(QString());
+            cell->setBackground(Qt::white);
         }
     }
 }
@@ -78,6 +80,18 @@ void putMarks(QTableWidget* grid, const QList<QList<int>>& marks, int firstValue
             const int column = value - firstValue;
             if (column >= 0 && column < grid->columnCount())
                 grid->item(r, column)->setText(bookedMark);
+        }
+    }
+}
+
+// Cells where two bookings of the room overlap get the second colour.
+void putConflicts(QTableWidget* grid, const QList<QList<int>>& conflicts, int firstValue)
+{
+    for (int r = 0; r < grid->rowCount() && r < conflicts.size(); ++r) {
+        for (int value : conflicts[r]) {
+            const int column = value - firstValue;
+            if (column >= 0 && column < grid->columnCount())
+                grid->item(r, column)->setBackground(ConflictCellColour);
         }
     }
 }
@@ -171,11 +185,13 @@ void TFormBookState::FillCalendar()
         return;
     }
     putMarks(hourGrid, DayMarks(roomsOf(hourGrid), bookings, day), 0);
+    putConflicts(hourGrid, DayConflicts(roomsOf(hourGrid), bookings, day), 0);
     if (!LoadMonthBookings(day, &bookings, &error)) {
         messages().information(u"数据库打开失败"_s);
         return;
     }
     putMarks(dayGrid, MonthMarks(roomsOf(dayGrid), bookings, day), 1);
+    putConflicts(dayGrid, MonthConflicts(roomsOf(dayGrid), bookings, day), 1);
 }
 
 void TFormBookState::PreviousDayExecute()

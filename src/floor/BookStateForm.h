@@ -7,7 +7,12 @@ class QPushButton;
 class QTabWidget;
 class QTableWidget;
 
+#include <QColor>
+
 namespace gw {
+
+// The background of a calendar cell in which two bookings of the room overlap.
+inline const QColor ConflictCellColour{255, 196, 120};
 
 // "房间预订状况": which rooms are booked at which hours of a day and on which
 // days of its month. Read-only.

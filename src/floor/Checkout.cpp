@@ -76,6 +76,9 @@ CheckoutResult RunCheckout(int roomIndex, const CheckoutAmounts& amounts, const 
                                   &result.error);
     if (bill < 0)
         return fail();
+    // The bill keeps the unit it was charged by, for its ticket and its window.
+    if (!updateRow(db, u"Bill"_s, u"BillIndex"_s, bill, {{u"BillUnit"_s, amounts.unitMinutes}}, &result.error))
+        return fail();
     const QString income = u"财务收入"_s;
     const std::optional<QString> moneySerial = MakeMoneySerial(income, now.date(), &result.error);
     if (!moneySerial)

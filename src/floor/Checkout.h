@@ -12,6 +12,8 @@ struct CheckoutAmounts {
     double roomCost = 0;
     double otherCost = 0;
     double totalCost = 0;
+    // The billing unit in minutes the room charge was worked out by; per use, 60.
+    int unitMinutes = 60;
 };
 
 struct CheckoutResult {

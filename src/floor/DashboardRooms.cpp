@@ -94,6 +94,10 @@ TileChange fillTile(int tileIndex, TileData& tile, const RoomTileRow& row)
     change.visible = true;
     change.name = row.name;
     change.picture = pictureForState(row.state);
+    // Another room, or one no longer running, loses the warning colour now; the
+    // same running room keeps it until the next tick decides afresh.
+    if (tile.roomIndex != row.index || (row.state != room::Occupied && row.state != room::Overtime))
+        change.warning = false;
     tile.visible = true;
     tile.roomIndex = row.index;
     tile.state = row.state;

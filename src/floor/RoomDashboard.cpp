@@ -224,6 +224,8 @@ void RoomDashboard::applyChange(const TileChange& change)
         tile->setProgress(*change.progress);
     if (change.picture)
         tile->setPicture(*change.picture);
+    if (change.warning)
+        tile->setWarning(*change.warning);
     if (change.visible)
         tile->setVisible(*change.visible);
 }

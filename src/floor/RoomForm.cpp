@@ -2,6 +2,7 @@
 
 #include "Amounts.h"
 #include "BookForm.h"
+#include "BookingConflicts.h"
 #include "Bookings.h"
 #include "ChargeRules.h"
 #include "Checkout.h"
@@ -330,8 +331,11 @@ void TFormRoom::UpdateCharges()
         seconds = DurationSeconds(BeginPickers->value(), EndPickers->value());
         TimeLength->setText(FormatDuration(seconds));
     }
+    // Read here, not at start-up: the charge follows the options as they are
+    // when the operator looks, and checkout records the unit it was worked out by.
+    chargedBy = CurrentBillingRule();
     const QSignalBlocker quiet(Edit2);
-    Edit2->setText(MoneyText(RoomCharge(RoomType->text(), unitPrice, seconds)));
+    Edit2->setText(MoneyText(RoomCharge(RoomType->text(), unitPrice, seconds, chargedBy)));
     updateTotal();
 }
 
@@ -409,6 +413,14 @@ void TFormRoom::ActionBeginExecute()
     task.otherCost = shownAmount(Edit3);
     task.note = Memo1->toPlainText();
     QString error;
+    std::optional<BookingRecord> conflict;
+    if (!FindBookingConflict(RoomName->text(), task.begin, task.end, 0, &conflict, &error)) {
+        messages().information(u"数据库打开失败"_s);
+        return;
+    }
+    // Whether the customer at the desk is the one who booked, only the operator knows.
+    if (conflict && !messages().question(QString::fromUtf16(ConflictTitle), TaskConflictQuestion(*conflict)))
+        return;
     switch (BeginTask(RecordIndex, task, &error)) {
     case WriteOutcome::Done:
         accept();
@@ -444,7 +456,8 @@ void TFormRoom::ActionBillExecute()
         return;
     CheckoutAmounts amounts;
     try {
-        amounts = {TextToAmount(Edit2->text()), TextToAmount(Edit3->text()), TextToAmount(Edit4->text())};
+        amounts = {TextToAmount(Edit2->text()), TextToAmount(Edit3->text()), TextToAmount(Edit4->text()),
+                   RoomType->text() == room::Timed ? chargedBy.unitMinutes : 60};
     } catch (const AmountConversionError& error) {
         messages().information(error.message());
         return;

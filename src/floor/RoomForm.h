@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BillingRule.h"
+
 #include <QDialog>
 
 class QFormLayout;
@@ -92,6 +94,7 @@ private:
 
     QFormLayout* taskForm = nullptr;
     double unitPrice = 0;
+    BillingRule chargedBy; // the rule of the charge shown now
 };
 
 } // namespace gw

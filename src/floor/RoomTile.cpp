@@ -18,6 +18,7 @@ namespace gw {
 namespace {
 
 const QColor skyBlue(166, 202, 240);
+const QColor warningColour(230, 135, 0); // amber
 
 QColor stateColour(TilePicture picture)
 {
@@ -128,6 +129,16 @@ void RoomTile::setCaption(const QString& caption)
 void RoomTile::setTimeText(const QString& text)
 {
     timeLabel->setText(text);
+}
+
+void RoomTile::setWarning(bool on)
+{
+    if (on == warning)
+        return;
+    warning = on;
+    QPalette colours = timeLabel->palette();
+    colours.setColor(QPalette::WindowText, on ? warningColour : palette().color(QPalette::WindowText));
+    timeLabel->setPalette(colours);
 }
 
 void RoomTile::setProgress(int percent)

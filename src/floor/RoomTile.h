@@ -25,6 +25,9 @@ public:
     void setCaption(const QString& caption); // the second caption label
     void setTimeText(const QString& text);
     void setProgress(int percent);
+    // The time text in amber while the room's time is nearly up.
+    void setWarning(bool on);
+    bool isWarning() const { return warning; }
 
     QString name() const;
     QString caption() const;
@@ -49,6 +52,7 @@ private:
 
     int index;
     bool highlighted = false;
+    bool warning = false;
     TilePicture shownPicture = TilePicture::Idle;
     QLabel* stateImage;
     QLabel* secondCaption = nullptr;

@@ -1,8 +1,10 @@
 #include "RoomTimer.h"
 
+#include "BillingRule.h"
 #include "DashboardRooms.h"
 #include "Database.h"
 #include "DateText.h"
+#include "Globals.h"
 #include "Messages.h"
 #include "Query.h"
 #include "Settings.h"
@@ -94,9 +96,15 @@ QString FormatCountdown(qint64 seconds)
     return twoDigits(seconds / 3600) + u':' + twoDigits(seconds % 3600 / 60) + u':' + twoDigits(seconds % 60);
 }
 
+QString RemindSoundFile()
+{
+    return globals().AppDir + u"Remind.wav"_s;
+}
+
 QList<TileChange> RunTimerTick(QList<TileData>& tiles, const QDateTime& now, TimerMemory& memory)
 {
     QList<TileChange> changes;
+    qint64 remindSeconds = -1; // read once a tick, when a tile first needs it
     for (int i = 0; i < tiles.size(); ++i) {
         TileData& tile = tiles[i];
         if (!tile.visible)
@@ -150,6 +158,21 @@ QList<TileChange> RunTimerTick(QList<TileData>& tiles, const QDateTime& now, Tim
                 if (readSetting(Setting::RingMode) == option::RingHourly && tile.state == room::Overtime
                     && now.toString(u"hh:mm:ss"_s).endsWith(u"00:00"_s))
                     tile.ringArmed = true;
+            }
+            if (seconds >= 0 && tile.state == room::Occupied) {
+                if (remindSeconds < 0)
+                    remindSeconds = qint64(RemindMinutes()) * 60;
+                const bool warn = remindSeconds > 0 && seconds <= remindSeconds;
+                change.warning = warn;
+                if (warn) {
+                    const QString task = QString::number(tile.roomIndex) + u'|' + toDbText(tile.end);
+                    if (!memory.reminded.contains(task)) {
+                        memory.reminded.insert(task);
+                        soundPlayer().play(RemindSoundFile());
+                    }
+                }
+            } else {
+                change.warning = false;
             }
             seconds = std::abs(seconds);
             change.timeText = text + FormatCountdown(seconds);

@@ -1,9 +1,12 @@
 #include "Ticket.h"
 
+#include "BillRecords.h"
+#include "BillingRule.h"
 #include "Clock.h"
 #include "Database.h"
 #include "DateText.h"
 #include "Query.h"
+#include "RoomStates.h"
 
 #include <QSqlRecord>
 
@@ -36,6 +39,13 @@ bool LoadTicketData(int billIndex, ReportData* data, QString* error)
         return false;
     }
     data->records.insert(u"Bill"_s, rowOf(query));
+    // A bill charged by a unit other than the hour says so; an hourly one, as
+    // every bill was before, shows no extra line.
+    const int unit = BillUnitOf(query.record());
+    QList<QVariantMap> unitLines;
+    if (unit != 60 && query.value(u"BillRoomType"_s).toString() == room::Timed)
+        unitLines.append({{u"UnitText"_s, UnitText(unit)}});
+    data->lists.insert(u"BillingUnit"_s, unitLines);
     if (!runQuery(query, SqlText(u"Select * From Cost Where CostBill = ? Order By CostIndex"_s, {billIndex}), error))
         return false;
     QList<QVariantMap> lines;

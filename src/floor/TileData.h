@@ -31,6 +31,7 @@ struct TileChange {
     std::optional<QString> timeText;
     std::optional<int> progress; // 0..100
     std::optional<TilePicture> picture;
+    std::optional<bool> warning; // the time text in the warning colour: time is nearly up
 };
 
 } // namespace gw

@@ -3,6 +3,7 @@
 #include "AuditForm.h"
 #include "CostReasonForm.h"
 #include "DataGrid.h"
+#include "FloorOptionsBox.h"
 #include "ParameterPage.h"
 #include "PowerForm.h"
 #include "SettingLayout.h"
@@ -157,8 +158,12 @@ QWidget* TFormSetting::buildBusinessPage()
     right->addWidget(consumption);
     right->addWidget(account);
     right->addStretch();
+    floorOptions = new FloorOptionsBox(page);
+    auto* left = new QVBoxLayout;
+    left->addWidget(items, 1);
+    left->addWidget(floorOptions);
     auto* layout = new QHBoxLayout(page);
-    layout->addWidget(items, 1);
+    layout->addLayout(left, 1);
     layout->addLayout(right, 1);
     return page;
 }

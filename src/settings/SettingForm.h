@@ -11,6 +11,7 @@ class QTabWidget;
 namespace gw {
 
 class DataGrid;
+class FloorOptionsBox;
 class ParameterPage;
 class TFormAudit;
 class TFormCostReason;
@@ -66,6 +67,7 @@ public:
     QComboBox* ComboBox5; // checkout account
     QComboBox* ComboBox4; // print type
     QComboBox* ComboBox7; // serial mode
+    FloorOptionsBox* floorOptions; // warning, billing unit and grace, automatic backups
     ParameterPage* parameterPage;
     TFormPower* powerForm;
     TFormCostReason* costReasonForm;

@@ -6,6 +6,7 @@
 #include "ComboHelpers.h"
 #include "DataGrid.h"
 #include "FileDialogs.h"
+#include "FloorOptionsBox.h"
 #include "Globals.h"
 #include "Messages.h"
 #include "Settings.h"
@@ -62,6 +63,7 @@ void TFormSetting::LoadOptions()
         SelectComboText(ComboBox5, *account);
     chooseItem(ComboBox4, readSetting(Setting::PrintType), QString::fromUtf16(option::Portrait));
     chooseItem(ComboBox7, readSetting(Setting::MoneyIndex), QString::fromUtf16(option::SerialByDate));
+    floorOptions->LoadOptions();
 }
 
 void TFormSetting::LoginModeChanged()

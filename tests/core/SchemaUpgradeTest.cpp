@@ -113,6 +113,7 @@ private slots:
     void openingUpgradesInPlace();
     void upgradedFileHasWhatANewFileHas();
     void upgradeFillsTheRunningTotals();
+    void versionTwoBillsGetTheHourAsTheirUnit();
     void statementFailingInTheMiddleLeavesVersion1();
     void readOnlyFileIsLeftAsItWas();
     void failedUpgradeSaysSoAndChangesNothing_data();
@@ -157,13 +158,14 @@ void SchemaUpgradeTest::openingUpgradesInPlace()
     QVERIFY(createVersionOneDatabase(path).isEmpty());
     QString error;
     QVERIFY2(Database::open(path, &error), qPrintable(error));
-    QCOMPARE(scalar(u"PRAGMA user_version"_s).toInt(), 2);
+    QCOMPARE(scalar(u"PRAGMA user_version"_s).toInt(), 3);
     QCOMPARE(Schema::check(Database::connection()), QString());
     // The old rows are all there; the new columns are empty for them.
     QCOMPARE(countRows(u"Select * From Bill"_s), 61);
     QCOMPARE(countRows(u"Select * From Cost"_s), 56);
     QCOMPARE(countRows(u"Select * From MoneyTable"_s), 127);
     QCOMPARE(countRows(u"Select * From Bill Where BillUser = '' And BillDesk = ''"_s), 61);
+    QCOMPARE(countRows(u"Select * From Bill Where BillUnit = 60"_s), 61);
     QCOMPARE(countRows(u"Select * From ShiftClose"_s), 0);
     QCOMPARE(countRows(u"Select * From AuditLog"_s), 0);
     QCOMPARE(scalar(u"Select Round(Sum(BillTotalCost), 2) From Bill"_s).toString(), u"5851"_s);
@@ -214,12 +216,39 @@ void SchemaUpgradeTest::upgradeFillsTheRunningTotals()
     QCOMPARE(storedMonthTotals(), recountedMonthTotals());
 }
 
+// A file of version 2 gets only the third step: every bill it holds was
+// charged by the hour, and its window and ticket must say no other unit.
+void SchemaUpgradeTest::versionTwoBillsGetTheHourAsTheirUnit()
+{
+    QVERIFY(loadVersion1(path).isEmpty());
+    {
+        OwnConnection own(path);
+        QString error;
+        QVERIFY2(ApplyUpgradeSteps(own.database(), 1, {Schema::upgradeSteps().front()}, &error), qPrintable(error));
+        QCOMPARE(own.scalar(u"PRAGMA user_version"_s).toInt(), 2);
+        QCOMPARE(own.database().record(u"Bill"_s).indexOf(u"BillUnit"_s), -1);
+    }
+    QString error;
+    QVERIFY2(Database::open(path, &error), qPrintable(error));
+    QCOMPARE(scalar(u"PRAGMA user_version"_s).toInt(), 3);
+    QCOMPARE(Schema::check(Database::connection()), QString());
+    QCOMPARE(countRows(u"Select * From Bill Where BillUnit = 60"_s), 61);
+    QCOMPARE(countRows(u"Select * From Bill"_s), 61);
+
+    // The copy taken before is the untouched version-2 file.
+    const QString copy = BackupFolder() + u"/升级前备份20261212080509.db"_s;
+    Database::close();
+    OwnConnection own(copy);
+    QCOMPARE(own.scalar(u"PRAGMA user_version"_s).toInt(), 2);
+    QCOMPARE(own.database().record(u"Bill"_s).indexOf(u"BillUnit"_s), -1);
+}
+
 void SchemaUpgradeTest::statementFailingInTheMiddleLeavesVersion1()
 {
     QVERIFY(createVersionOneDatabase(path).isEmpty());
     const QByteArray before = bytesOf(path);
     std::vector<Schema::Step> steps = Schema::upgradeSteps();
-    QStringList& statements = steps.back().statements;
+    QStringList& statements = steps.front().statements;
     QVERIFY(statements.size() > 4);
     statements.insert(statements.size() / 2, u"Insert Into NoSuchTable Values (1)"_s);
     {
@@ -296,7 +325,7 @@ void SchemaUpgradeTest::restoreTakesAVersion1Backup()
     QString error;
     QCOMPARE(RestoreDatabase(backup, &error), RestoreOutcome::Done);
     QVERIFY2(Database::isOpen(), qPrintable(error));
-    QCOMPARE(scalar(u"PRAGMA user_version"_s).toInt(), 2);
+    QCOMPARE(scalar(u"PRAGMA user_version"_s).toInt(), 3);
     QCOMPARE(countRows(u"Select * From Bill"_s), 61);
     QCOMPARE(storedMonthTotals(), recountedMonthTotals());
     QCOMPARE(QDir(BackupFolder()).entryList({u"恢复前备份*.db"_s}).size(), 1);

@@ -44,6 +44,7 @@ private slots:
     void highlightFollowsThePointer();
     void checkoutJustBeforeTheEndWhileTheTimerTicks();
     void readOnlyDatabaseIsReportedOnce();
+    void tileTurnsAmberNearTheEndUntilAnotherRoomIsShown();
 
 private:
     void startWindow();
@@ -372,7 +373,8 @@ void DashboardTest::checkoutJustBeforeTheEndWhileTheTimerTicks()
     QCOMPARE(countRows(u"Select * From Bill Where BillIndex > 1"_s), 1);
     QCOMPARE(countRows(u"Select * From MoneyTable"_s), 1);
     QCOMPARE(board->tile(0)->timeText(), u"空闲"_s);
-    QVERIFY(sound.played.isEmpty());
+    // No ring: only the warning chime of the first tick, when ten seconds were left.
+    QCOMPARE(sound.played, QStringList{program->appDir() + u"Remind.wav"_s});
     QCOMPARE(messages->texts(), QStringList{u"您确定要埋单结帐吗？"_s});
 }
 
@@ -402,6 +404,43 @@ void DashboardTest::readOnlyDatabaseIsReportedOnce()
     }
     QCOMPARE(messages->texts(), QStringList{u"数据库文件无法写入："_s + program->databaseFile()});
     QCOMPARE(scalar(u"Select Count(*) From Room Where RoomState = '占用'"_s).toInt(), 2);
+}
+
+// The warning colour is the time text's, on the tile's own widget; paging
+// that puts another room on the tile takes it away at once.
+void DashboardTest::tileTurnsAmberNearTheEndUntilAnotherRoomIsShown()
+{
+    const QDateTime now(QDate::currentDate(), QTime(QTime::currentTime().hour(), 30, 0));
+    FakeClock clock(now);
+    RecordingSoundPlayer sound;
+    addRoom(u"A01"_s, u"占用"_s, u"计时收费"_s, now.addSecs(-3600), now.addSecs(240));
+    for (int i = 2; i <= 18; ++i)
+        addRoom(u"B%1"_s.arg(i, 2, 10, QChar(u'0')), u"空闲"_s);
+    addRoom(u"C01"_s, u"空闲"_s); // the 19th room: alone on page 2
+    startWindow();
+    const QColor plain = board->tile(0)->findChildren<QLabel*>().first()->palette().color(QPalette::WindowText);
+    form->Timer1Timer();
+    QVERIFY(board->tile(0)->isWarning());
+    QCOMPARE(board->tile(0)->timeText(), u"00:04:00"_s);
+    QLabel* time = nullptr;
+    for (QLabel* label : board->tile(0)->findChildren<QLabel*>()) {
+        if (label->text() == u"00:04:00"_s)
+            time = label;
+    }
+    QVERIFY(time);
+    QCOMPARE(time->palette().color(QPalette::WindowText), QColor(230, 135, 0));
+    QCOMPARE(sound.played, QStringList{program->appDir() + u"Remind.wav"_s});
+
+    board->nextButton()->click();
+    QCOMPARE(board->tile(0)->name(), u"C01"_s);
+    QVERIFY(!board->tile(0)->isWarning());
+    QCOMPARE(time->palette().color(QPalette::WindowText), plain);
+    // Back on page 1 the room is amber again at the next tick, without a second chime.
+    board->priorButton()->click();
+    clock.advance(1);
+    form->Timer1Timer();
+    QVERIFY(board->tile(0)->isWarning());
+    QCOMPARE(sound.played.size(), 1);
 }
 
 QTEST_MAIN(DashboardTest)

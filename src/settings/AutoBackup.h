@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+namespace gw {
+
+// Automatic backups ("自动备份"): a copy of the database at the first start of
+// each day and at every end of the program, into a folder of their own, of
+// which the newest copy of each of the last 14 days and of each of the last 12
+// months that have one are kept.
+
+// BackupFolder() + "/自动备份".
+QString AutoBackupFolder();
+// "自动备份20261212173005.db": the program's own naming, by which the copies
+// it may delete are told from copies the operator put there.
+QString AutoBackupName(const QDateTime& moment);
+// The moment an automatic copy's name carries; invalid for any other name.
+QDateTime AutoBackupMoment(const QString& fileName);
+
+// Of the file names given, the automatic copies to delete: all but the newest
+// copy of each of the 14 latest days that have one and the newest copy of each
+// of the 12 latest months that have one. Other names are never listed.
+QStringList AutoBackupsToDelete(const QStringList& fileNames);
+
+// "自动备份" is "开启" (anything but "关闭" counts as on: the safe side).
+bool AutoBackupEnabled();
+// Whether an automatic copy dated `day` is in the folder already.
+bool AutoBackupDoneOn(const QDate& day);
+
+// How long a backup may hold up the start or the end of the program.
+inline constexpr int AutoBackupTimeLimitMs = 5000;
+
+// Writes a copy named for `now` (a consistent copy by SQLite's online backup,
+// never the live file) and then deletes the copies the rule lets go. A copy
+// that takes longer than `timeLimitMs` is stopped and counts as failed;
+// nothing half-written stays.
+bool WriteAutoBackup(const QDateTime& now, int timeLimitMs, QString* error);
+
+enum class AutoBackupOutcome { Written, Off, NotDue, Failed };
+// At start: a copy when backups are on and none is dated today.
+AutoBackupOutcome RunStartBackup(const QDateTime& now);
+// At the end of the program: a copy when backups are on.
+AutoBackupOutcome RunExitBackup(const QDateTime& now);
+
+// Keeps a failed backup for the next start to show ("自动备份失败：…").
+void ReportAutoBackupFailure(const QDateTime& when, const QString& reason);
+// The failure kept for showing, cleared so that it is shown once; empty when none.
+QString TakeAutoBackupFailure();
+
+} // namespace gw

@@ -188,7 +188,7 @@ bool replaceFile(const QString& source, const QString& target, QString* error)
 
 QString BackupFolder()
 {
-    return globals().AppDir + u"数据库备份"_s;
+    return globals().DataDir + u"数据库备份"_s;
 }
 
 QString DefaultBackupName(const QDate& day)

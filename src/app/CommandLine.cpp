@@ -44,8 +44,8 @@ QString helpText(const QString& appDir)
            u"  data folder        %3\n"
            u"                     database Glidewarden.db, options Glidewarden.ini,\n"
            u"                     backups 数据库备份/, spreadsheet exports 导出数据/;\n"
-           u"                     a template copied into its Frf/ is used instead of the program's\n"_s
-        .arg(installed ? u"installed"_s : u"portable"_s, programFolder, dataFolder);
+           u"                     a template copied into its Frf/ is used instead of the program's\n"_s.arg(
+               installed ? u"installed"_s : u"portable"_s, programFolder, dataFolder);
 }
 
 namespace {

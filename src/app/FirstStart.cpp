@@ -24,7 +24,8 @@ bool databaseFileReady()
     }
     QString error;
     if (!QDir().mkpath(globals().DataDir)) {
-        messages().error(u"数据库创建失败：无法建立文件夹 %1"_s.arg(QDir::toNativeSeparators(globals().DataDir)));
+        messages().error(
+            u"数据库创建失败：无法建立文件夹 %1"_s.arg(QDir::toNativeSeparators(globals().DataDir)));
         return false;
     }
     if (!createDatabase(path, false, &error)) {

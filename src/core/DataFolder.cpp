@@ -9,8 +9,9 @@ namespace gw {
 
 InstallMode installModeOf(const QString& appDir)
 {
-    return QFileInfo(QDir(appDir).filePath(QString::fromUtf16(InstalledMarkerFile))).exists() ? InstallMode::Installed
-                                                                                               : InstallMode::Portable;
+    return QFileInfo(QDir(appDir).filePath(QString::fromUtf16(InstalledMarkerFile))).exists()
+               ? InstallMode::Installed
+               : InstallMode::Portable;
 }
 
 QString userDataFolder()

@@ -1,5 +1,5 @@
-#include "Database.h"
 #include "DataFolder.h"
+#include "Database.h"
 #include "Globals.h"
 #include "MainForm.h"
 #include "ScriptedMessages.h"

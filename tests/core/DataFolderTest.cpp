@@ -112,15 +112,14 @@ void DataFolderTest::pathsOfEveryFile_data()
     QTest::addColumn<bool>("installed");
     QTest::addColumn<QStringList>("expected"); // <app> the program folder, <user> the user's data folder
     // AppDir, DataDir, IniPath, database, backups, exports, default ring, a template
-    QTest::newRow("portable") << false
-                              << QStringList{u"<app>"_s,
-                                             u"<app>"_s,
-                                             u"<app>Glidewarden.ini"_s,
-                                             u"<app>Glidewarden.db"_s,
-                                             u"<app>数据库备份"_s,
-                                             u"<app>导出数据/"_s,
-                                             u"<app>ShortRing.wav"_s,
-                                             u"<app>Frf/Ticket.frf"_s};
+    QTest::newRow("portable") << false << QStringList{u"<app>"_s,
+                                                      u"<app>"_s,
+                                                      u"<app>Glidewarden.ini"_s,
+                                                      u"<app>Glidewarden.db"_s,
+                                                      u"<app>数据库备份"_s,
+                                                      u"<app>导出数据/"_s,
+                                                      u"<app>ShortRing.wav"_s,
+                                                      u"<app>Frf/Ticket.html"_s};
     QTest::newRow("installed") << true
                                << QStringList{u"<app>"_s,
                                               u"<user>"_s,
@@ -129,7 +128,7 @@ void DataFolderTest::pathsOfEveryFile_data()
                                               u"<user>数据库备份"_s,
                                               u"<user>导出数据/"_s,
                                               u"<app>ShortRing.wav"_s,
-                                              u"<app>Frf/Ticket.frf"_s};
+                                              u"<app>Frf/Ticket.html"_s};
 }
 
 void DataFolderTest::pathsOfEveryFile()
@@ -139,9 +138,14 @@ void DataFolderTest::pathsOfEveryFile()
     if (installed)
         writeFile(appDir + QString::fromUtf16(InstalledMarkerFile), {});
     initProgramGlobals(appDir, QDate(2026, 12, 11));
-    const QStringList actual{globals().AppDir,   globals().DataDir,  globals().IniPath,
-                             databasePath(),     BackupFolder(),     ExportFolder(),
-                             settingDefault(Setting::RingFile), TemplateFilePath(u"Ticket.frf"_s)};
+    const QStringList actual{globals().AppDir,
+                             globals().DataDir,
+                             globals().IniPath,
+                             databasePath(),
+                             BackupFolder(),
+                             ExportFolder(),
+                             settingDefault(Setting::RingFile),
+                             TemplateFilePath(u"Ticket.html"_s)};
     QStringList wanted;
     for (QString path : expected)
         wanted << path.replace(u"<app>"_s, appDir).replace(u"<user>"_s, userDir);
@@ -167,26 +171,26 @@ void DataFolderTest::optionsAreWrittenToTheDataFolder()
 void DataFolderTest::templateCopyInTheDataFolderIsUsed()
 {
     writeFile(appDir + QString::fromUtf16(InstalledMarkerFile), {});
-    writeFile(appDir + u"Frf/Ticket.frf"_s, "program ticket {{RinkName}}");
-    writeFile(appDir + u"Frf/Daily.frf"_s, "program daily");
+    writeFile(appDir + u"Frf/Ticket.html"_s, "program ticket {{RinkName}}");
+    writeFile(appDir + u"Frf/Daily.html"_s, "program daily");
     initProgramGlobals(appDir, QDate(2026, 12, 11));
-    writeFile(userDir + u"Frf/Ticket.frf"_s, "own ticket {{RinkName}}");
+    writeFile(userDir + u"Frf/Ticket.html"_s, "own ticket {{RinkName}}");
 
     QString html;
     QString error;
-    QVERIFY2(RenderTemplateFile(u"Ticket.frf"_s, ReportData(), &html, &error), qPrintable(error));
+    QVERIFY2(RenderTemplateFile(u"Ticket.html"_s, ReportData(), &html, &error), qPrintable(error));
     QCOMPARE(html, u"own ticket 锐滑溜冰场"_s);
-    QCOMPARE(TemplateFilePath(u"Ticket.frf"_s), userDir + u"Frf/Ticket.frf"_s);
-    QVERIFY2(RenderTemplateFile(u"Daily.frf"_s, ReportData(), &html, &error), qPrintable(error));
+    QCOMPARE(TemplateFilePath(u"Ticket.html"_s), userDir + u"Frf/Ticket.html"_s);
+    QVERIFY2(RenderTemplateFile(u"Daily.html"_s, ReportData(), &html, &error), qPrintable(error));
     QCOMPARE(html, u"program daily"_s);
 
-    QVERIFY(QFile::remove(userDir + u"Frf/Ticket.frf"_s));
-    QVERIFY2(RenderTemplateFile(u"Ticket.frf"_s, ReportData(), &html, &error), qPrintable(error));
+    QVERIFY(QFile::remove(userDir + u"Frf/Ticket.html"_s));
+    QVERIFY2(RenderTemplateFile(u"Ticket.html"_s, ReportData(), &html, &error), qPrintable(error));
     QCOMPARE(html, u"program ticket 锐滑溜冰场"_s);
 
     // Missing in both places: the message names the template as before.
-    QVERIFY(!RenderTemplateFile(u"Cake.frf"_s, ReportData(), &html, &error));
-    QCOMPARE(error, u"找不到打印模板文件：Frf/Cake.frf"_s);
+    QVERIFY(!RenderTemplateFile(u"Cake.html"_s, ReportData(), &html, &error));
+    QCOMPARE(error, u"找不到打印模板文件：Frf/Cake.html"_s);
 }
 
 QTEST_GUILESS_MAIN(DataFolderTest)

@@ -35,7 +35,11 @@ wait_window() {
     return 1
 }
 
-snap() { xwd -root -silent > "$pictures/$1.xwd"; }
+# The whole screen, or one window: the message box has a visual of its own
+# that a picture of the root leaves black.
+snap() {
+    if [ -n "${2:-}" ]; then xwd -silent -id "$2" > "$pictures/$1.xwd"; else xwd -silent -root > "$pictures/$1.xwd"; fi
+}
 
 [ ! -e "$data" ] || fail "the data folder $data exists before the first start"
 "$program" > "$pictures/program.log" 2>&1 &
@@ -43,7 +47,7 @@ app=$!
 
 question=$(wait_window '^新建数据库$') || fail "no first-start question"
 sleep 6 # let it paint before the picture (slow on a busy machine)
-snap first-start-question
+snap first-start-question "$question"
 # No is the default button; Shift+Tab moves to Yes, Space presses it.
 xdotool windowfocus --sync "$question" key shift+Tab space
 for _ in $(seq 150); do

@@ -1,11 +1,13 @@
 # Two commands do all set-up on a fresh Debian machine:
 #   make run   installs what is missing, builds, creates a demo database if there is none, starts the program
 #   make test  installs what is missing, builds with sanitizers and runs every test
+#   make package       builds the Debian package build/release/glidewarden_<version>_amd64.deb
+#   make package-test  checks that package and installs it into a fresh Debian root (root, network, ~10 min)
 
 PACKAGES := cmake ninja-build g++ pkg-config \
 	qt6-base-dev qt6-charts-dev qt6-multimedia-dev libqt6sql6-sqlite libqt6opengl6-dev libgl-dev \
 	libxlsxwriter-dev libsqlite3-dev libsodium-dev fonts-noto-cjk xvfb xauth poppler-utils \
-	qt6-translations-l10n unzip xdg-utils
+	qt6-translations-l10n unzip xdg-utils dpkg-dev debootstrap
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS ?= $(shell nproc)
 
@@ -13,7 +15,7 @@ RUN_BUILD := build/release
 TEST_BUILD := build/test
 APPDIR := $(RUN_BUILD)/Glidewarden
 
-.PHONY: run test deps build build-test bench clean
+.PHONY: run test deps build build-test bench clean package package-test
 
 deps:
 	@missing=""; \
@@ -42,6 +44,12 @@ test: build-test
 
 bench: build
 	cmake --build $(RUN_BUILD) --target benchmarks -j $(JOBS)
+
+package: build
+	cd $(RUN_BUILD) && cpack -G DEB
+
+package-test: package
+	tests/package/check-package.sh $(RUN_BUILD)/glidewarden_*_amd64.deb
 
 clean:
 	rm -rf build

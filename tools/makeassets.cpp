@@ -104,6 +104,28 @@ QImage logo()
     return image;
 }
 
+// The desktop menu's icon: the logo's ice and skate line on a square tile.
+QImage appIcon(int size)
+{
+    QImage image = canvas(size, size);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double s = size;
+    QLinearGradient ice(0, 0, s, s);
+    ice.setColorAt(0, QColor(28, 92, 168));
+    ice.setColorAt(1, QColor(94, 176, 230));
+    p.setPen(Qt::NoPen);
+    p.setBrush(ice);
+    p.drawRoundedRect(QRectF(s * 0.04, s * 0.04, s * 0.92, s * 0.92), s * 0.2, s * 0.2);
+    p.setPen(QPen(QColor(255, 255, 255, 190), s * 0.035, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(-s * 0.2, s * 0.62, s * 1.4, s * 0.5), 25 * 16, 130 * 16);
+    p.setPen(Qt::white);
+    p.setFont(font(int(s * 0.5)));
+    p.drawText(QRectF(0, s * 0.08, s, s * 0.62), Qt::AlignCenter, u"锐"_s);
+    return image;
+}
+
 QImage emptyRink()
 {
     QImage image = canvas(240, 150, QColor(236, 244, 250));
@@ -172,6 +194,7 @@ void drawPictures()
     }
     save(bell(64), u"Ring64.jpg"_s);
     save(logo(), u"Logo.jpg"_s);
+    save(appIcon(256), u"Glidewarden.png"_s);
     save(emptyRink(), u"NoRoom.png"_s);
 
     const std::pair<const char16_t*, const char16_t*> buttons[] = {

@@ -15,7 +15,7 @@ bool isCreateDatabaseCommand(const QStringList& arguments)
     return arguments.contains(u"--create-database"_s);
 }
 
-int runCreateDatabaseCommand(const QStringList& arguments, const QString& appDir)
+int runCreateDatabaseCommand(const QStringList& arguments, const QString& dataDir)
 {
     bool demo = false;
     QString path;
@@ -31,8 +31,14 @@ int runCreateDatabaseCommand(const QStringList& arguments, const QString& appDir
             path = argument;
         }
     }
-    if (path.isEmpty())
-        path = QDir(appDir).filePath(u"Glidewarden.db"_s);
+    if (path.isEmpty()) {
+        // An installed program's first command may come before its first start.
+        if (!QDir().mkpath(dataDir)) {
+            std::fprintf(stderr, "%s\n", qPrintable(u"数据库创建失败：无法建立文件夹 %1"_s.arg(QDir::toNativeSeparators(dataDir))));
+            return 1;
+        }
+        path = QDir(dataDir).filePath(u"Glidewarden.db"_s);
+    }
 
     QString error;
     if (!createDatabase(path, demo, &error)) {

@@ -8,6 +8,7 @@
 #include "Contact.h"
 #include "Database.h"
 #include "FinanceForm.h"
+#include "FirstStart.h"
 #include "GetPayForm.h"
 #include "GetPayForm2.h"
 #include "GetPayForm4.h"
@@ -27,7 +28,6 @@
 
 #include <QDesktopServices>
 #include <QEvent>
-#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -168,12 +168,11 @@ void TFormMain::FirstShow()
         return;
     firstShowDone = true;
 
-    const QString path = databasePath();
-    if (!QFileInfo(path).isFile()) {
-        messages().error(u"数据库文件找不到，请联系锐滑软件有限公司099-99990000"_s);
+    if (!databaseFileReady()) {
         close();
         return;
     }
+    const QString path = databasePath();
     QString error;
     if (!Database::open(path, &error)) {
         // The window stays open without tiles or login, and the timer stays idle.

@@ -1,4 +1,6 @@
+#include "CommandLine.h"
 #include "CreateDatabaseCommand.h"
+#include "DataFolder.h"
 #include "LocalTimeZone.h"
 #include "MainForm.h"
 #include "MultimediaSoundPlayer.h"
@@ -16,12 +18,19 @@ int main(int argc, char* argv[])
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
+    if (gw::isInformationCommand(arguments)) {
+        QCoreApplication app(argc, argv);
+        gw::runInformationCommand(arguments, QCoreApplication::applicationDirPath());
+        return 0;
+    }
     if (gw::isCreateDatabaseCommand(arguments)) {
         QCoreApplication app(argc, argv);
-        return gw::runCreateDatabaseCommand(arguments, QCoreApplication::applicationDirPath());
+        return gw::runCreateDatabaseCommand(arguments, gw::dataDirFor(QCoreApplication::applicationDirPath()));
     }
 
     QApplication app(argc, argv);
+    // Ties the windows to the desktop entry the package installs (its icon, its menu name).
+    QGuiApplication::setDesktopFileName(QStringLiteral("glidewarden"));
     gw::applyProgramFont(app);
     gw::installQtChineseTranslations(app);
     gw::WidgetMessages messages;

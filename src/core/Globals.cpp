@@ -1,5 +1,7 @@
 #include "Globals.h"
 
+#include "DataFolder.h"
+
 #include <QDir>
 
 using namespace Qt::StringLiterals;
@@ -16,7 +18,8 @@ void initProgramGlobals(const QString& appDir, const QDate& today)
 {
     Globals& g = globals();
     g.AppDir = QDir(appDir).absolutePath() + u'/';
-    g.IniPath = g.AppDir + u"Glidewarden.ini"_s;
+    g.DataDir = dataDirFor(appDir);
+    g.IniPath = g.DataDir + u"Glidewarden.ini"_s;
     g.MonthStart = QDate(today.year(), today.month(), 1);
     g.MonthEnd = g.MonthStart.addMonths(1).addDays(-1);
     g.YearStart = QDate(today.year(), 1, 1);
@@ -25,7 +28,7 @@ void initProgramGlobals(const QString& appDir, const QDate& today)
 
 QString databasePath()
 {
-    return globals().AppDir + u"Glidewarden.db"_s;
+    return globals().DataDir + u"Glidewarden.db"_s;
 }
 
 } // namespace gw

@@ -11,8 +11,10 @@ namespace gw {
 // at start-up and kept, so a program left running into the next month keeps
 // showing the month it started in.
 struct Globals {
-    QString AppDir;  // program folder, with a trailing separator
-    QString IniPath; // AppDir + "Glidewarden.ini"
+    QString AppDir;  // program folder, with a trailing separator: pictures, sounds, help, templates
+    QString DataDir; // where the database, options, backups and exports go, with a trailing separator:
+                     // AppDir when portable, the user's data folder when installed (DataFolder.h)
+    QString IniPath; // DataDir + "Glidewarden.ini"
     QString CurrentUser;
     QString CurrentRights;
     QDate MonthStart;
@@ -25,10 +27,10 @@ struct Globals {
 
 Globals& globals();
 
-// Sets AppDir, IniPath and the four period dates.
+// Sets AppDir, DataDir, IniPath and the four period dates.
 void initProgramGlobals(const QString& appDir, const QDate& today);
 
-// The database file beside the program.
+// The database file in DataDir.
 QString databasePath();
 
 } // namespace gw

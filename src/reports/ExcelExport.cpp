@@ -196,7 +196,7 @@ bool WriteWorkbook(const ExportTable& table, const QDate& today, const QString& 
 
 QString ExportFolder()
 {
-    return globals().AppDir + u"导出数据/"_s;
+    return globals().DataDir + u"导出数据/"_s;
 }
 
 QString ExportFileName(const QString& listName)

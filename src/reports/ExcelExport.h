@@ -26,7 +26,7 @@ QString ExportDateText(const QVariant& value);
 // in row 3, the rows from row 4, columns as wide as their longest text.
 bool WriteWorkbook(const ExportTable& table, const QDate& today, const QString& path, QString* error);
 
-// The export folder beside the program.
+// The export folder in DataDir: beside the program when portable, in the user's data folder when installed.
 QString ExportFolder();
 
 // FolderUnwritable: the export folder could not be made or written in, so

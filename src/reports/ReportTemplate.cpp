@@ -7,6 +7,7 @@
 #include "Settings.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
@@ -169,9 +170,17 @@ bool RenderTemplate(const QString& templateText, const ReportData& data, QString
     return renderer.render(templateText, nullptr, html);
 }
 
+QString TemplateFilePath(const QString& name)
+{
+    const QString own = globals().DataDir + u"Frf/"_s + name;
+    if (QFileInfo(own).isFile())
+        return own;
+    return globals().AppDir + u"Frf/"_s + name;
+}
+
 bool RenderTemplateFile(const QString& name, const ReportData& data, QString* html, QString* error)
 {
-    QFile file(globals().AppDir + u"Frf/"_s + name);
+    QFile file(TemplateFilePath(name));
     if (!file.open(QIODevice::ReadOnly)) {
         *error = u"找不到打印模板文件：Frf/%1"_s.arg(name);
         return false;

@@ -19,7 +19,12 @@ bool RenderTemplate(const QString& templateText, const ReportData& data, QString
 // The variable every printout gets: the rink's name from the options.
 inline constexpr char16_t RinkNameVariable[] = u"RinkName";
 
-// Reads AppDir/Frf/<name> and fills it, with RinkName added to the variables;
+// Where the template <name> is read from: DataDir/Frf/<name> when the rink
+// keeps its own copy there (an installed program folder is not theirs to
+// change), else the program's AppDir/Frf/<name>.
+QString TemplateFilePath(const QString& name);
+
+// Reads the template <name> and fills it, with RinkName added to the variables;
 // `error` names the file when it is missing or broken.
 bool RenderTemplateFile(const QString& name, const ReportData& data, QString* html, QString* error);
 

@@ -243,7 +243,7 @@ RestoreOutcome logRestoreInto(const QString& copy, const QString& source, const 
 
 QString BackupFolder()
 {
-    return globals().AppDir + u"数据库备份"_s;
+    return globals().DataDir + u"数据库备份"_s;
 }
 
 QString DefaultBackupName(const QDate& day)

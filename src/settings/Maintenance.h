@@ -5,7 +5,7 @@
 
 namespace gw {
 
-// AppDir + "数据库备份", where backups go and restores start.
+// DataDir + "数据库备份", where backups go and restores start.
 QString BackupFolder();
 // "锐滑晶轮" + the date without separators + ".db".
 QString DefaultBackupName(const QDate& day);

@@ -1,5 +1,6 @@
 #include "AutoBackup.h"
 
+#include "AuditLog.h"
 #include "Database.h"
 #include "Maintenance.h"
 #include "Settings.h"
@@ -205,12 +206,16 @@ AutoBackupOutcome RunExitBackup(const QDateTime& now)
     return AutoBackupOutcome::Written;
 }
 
-// The one place a failed automatic backup is reported. The change log (audit
-// log) gets its entry here as well, once that log is part of the program:
-// action "自动备份失败", the time and the reason.
+// The one place a failed automatic backup is reported: a row in the change log
+// (on its own, as it changes nothing) and a line the next start shows once.
 void ReportAutoBackupFailure(const QDateTime& when, const QString& reason)
 {
     QString text = u"自动备份失败（%1）：%2"_s.arg(when.toString(u"yyyy-MM-dd HH:mm:ss"_s), reason);
+    if (Database::isOpen()) {
+        QString logError;
+        // A log that cannot be written must not hide the failure itself.
+        WriteAuditLog(Database::connection(), u"自动备份失败"_s, u"自动备份"_s, QString(), reason, &logError);
+    }
     // One line in the options file.
     text.replace(u'\n', u' ').replace(u'\r', u' ');
     writeSetting(Setting::AutoBackupFailure, text);

@@ -203,6 +203,14 @@ void AutoBackupTest::failureIsKeptAndShownOnce()
     QCOMPARE(TakeAutoBackupFailure(),
              u"自动备份失败（2026-12-12 22:15:03）：数据库备份目录创建失败，请检查磁盘属性是否只读"_s);
     QVERIFY(TakeAutoBackupFailure().isEmpty());
+    // The change log has the failure with its reason.
+    QSqlQuery log(Database::connection());
+    QVERIFY(log.exec(u"Select AuditAction, AuditObject, AuditAfter From AuditLog"_s));
+    QVERIFY(log.next());
+    QCOMPARE(log.value(0).toString(), u"自动备份失败"_s);
+    QCOMPARE(log.value(1).toString(), u"自动备份"_s);
+    QCOMPARE(log.value(2).toString(), u"数据库备份目录创建失败，请检查磁盘属性是否只读"_s);
+    QVERIFY(!log.next());
 }
 
 void AutoBackupTest::copyOverTheTimeLimitIsStoppedWithoutLeftovers()

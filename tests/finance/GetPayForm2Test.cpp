@@ -54,6 +54,8 @@ private slots:
     void restoredPickerKeepsTheChosenRow();
     void restoredFilterKeepsTheTypedTexts();
     void batchOfPaymentsShowsInTheWindow();
+    void confirmCountsPaymentsTheWindowDidNotShow();
+    void largestAmountKeepsEveryDigit();
 
 private:
     int addReceivable(const QString& kind, const QString& user, const QString& amount);
@@ -561,6 +563,36 @@ void GetPayForm2Test::batchOfPaymentsShowsInTheWindow()
     QCOMPARE(labels(), (QStringList{u"500"_s, u"150"_s, u"350"_s}));
     QCOMPARE(form->moneyGrid->model()->rowCount(), 2);
     QVERIFY(form->Changed);
+}
+
+void GetPayForm2Test::confirmCountsPaymentsTheWindowDidNotShow()
+{
+    const int index = addReceivable(u"应收"_s, u"张三"_s, u"500"_s);
+    payByRecord(index, u"200"_s);
+    form->Mode = u"修改"_s;
+    form->Kind = u"应收"_s;
+    form->RecordIndex = index;
+    form->show();
+    QCOMPARE(labels(), (QStringList{u"500"_s, u"200"_s, u"300"_s}));
+    // A payment written while the window shows 200 paid: the save counts it.
+    payByRecord(index, u"100"_s);
+    form->amountEdit->setText(u"600"_s);
+    form->ConfirmExecute();
+    QCOMPARE(figures(index), (QStringList{u"600"_s, u"300"_s, u"300"_s}));
+}
+
+void GetPayForm2Test::largestAmountKeepsEveryDigit()
+{
+    const int index = addReceivable(u"应收"_s, u"张三"_s, u"9999999999.99"_s);
+    payByRecord(index, u"0.01"_s);
+    form->Mode = u"修改"_s;
+    form->Kind = u"应收"_s;
+    form->RecordIndex = index;
+    form->show();
+    QCOMPARE(form->amountEdit->text(), u"9999999999.99"_s);
+    QCOMPARE(labels(), (QStringList{u"9999999999.99"_s, u"0.01"_s, u"9999999999.98"_s}));
+    form->ConfirmExecute();
+    QCOMPARE(figures(index), (QStringList{u"9999999999.99"_s, u"0.01"_s, u"9999999999.98"_s}));
 }
 
 QTEST_MAIN(GetPayForm2Test)

@@ -112,6 +112,11 @@ void ReceivablesTest::amountChecks_data()
     QTest::newRow("empty") << QString() << notNumeric << u"金额格式有误，请重新输入"_s;
     QTest::newRow("12.") << u"12."_s << int(GetPayResult::Status::Saved) << QString();
     QTest::newRow("12.34") << u"12.34"_s << int(GetPayResult::Status::Saved) << QString();
+    QTest::newRow("largest") << u"9999999999.99"_s << int(GetPayResult::Status::Saved) << QString();
+    QTest::newRow("too large") << u"10000000000"_s << int(GetPayResult::Status::AmountNoNumber)
+                               << u"“10000000000”不是有效的金额"_s;
+    QTest::newRow("two points") << u"1.2.3"_s << int(GetPayResult::Status::AmountTooPrecise)
+                                << u"金额内容可能有误，请重新输入"_s;
 }
 
 void ReceivablesTest::amountChecks()

@@ -400,7 +400,8 @@ void ReceivablesTest::hostileTextsMatchThemselvesOnly()
     const auto found = [](const GetPayFilterInput& input) {
         QList<QVariantMap> rows;
         QString error;
-        if (!ReadGetPayRows(GetPayListSql(u"应收"_s, GetPayDisplay::Records, GetPayFilter(input)), &rows, &error))
+        if (!ReadGetPayRows(GetPayListSql(u"应收"_s, GetPayDisplay::Records, GetPayFilter(input)), &rows,
+                            &error))
             return QStringList{error};
         QStringList users;
         for (const QVariantMap& row : rows)

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -160,6 +161,10 @@ QString TFormGetPay2::moneyKind() const
 void TFormGetPay2::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // Brought back from minimized: the same showing goes on, with what was
+    // typed and the record saved for its payments, which a cancel must find.
+    if (event->spontaneous())
+        return;
     Changed = false;
     const bool adding = Mode == u"新增"_s;
     const bool payable = Kind == QString::fromUtf16(PayableKind);
@@ -293,10 +298,13 @@ void TFormGetPay2::AddMoneyExecute()
                                  customerCombo->currentText(),
                                  reasonCombo->currentIndex() >= 0 ? reasonCombo->currentText() : QString(),
                                  manCombo->currentText()};
-    if (openMoneyRecord(entry)) {
-        ShowLinkedMoney();
+    const QList<QVariantMap> before = moneyGrid->model()->rows();
+    const bool saved = openMoneyRecord(entry);
+    // With batch entry the money window saves record after record and is
+    // then closed with Cancel: what it paid shows in the list read again.
+    ShowLinkedMoney();
+    if (saved || moneyGrid->model()->rows() != before)
         Changed = true;
-    }
 }
 
 void TFormGetPay2::EditMoneyExecute()

@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -106,6 +107,8 @@ TFormGetPay3::TFormGetPay3(QWidget* parent) : QDialog(parent)
 void TFormGetPay3::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (event->spontaneous())
+        return; // brought back from minimized: the texts typed stay
     fillEmpty(customerCombo, Customers);
     fillEmpty(reasonCombo, Kind == QString::fromUtf16(PayableKind) ? ExpenseKinds : IncomeKinds);
     fillEmpty(manCombo, Salesmen);

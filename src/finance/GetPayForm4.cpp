@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -43,6 +44,8 @@ TFormGetPay4::TFormGetPay4(QWidget* parent) : QDialog(parent)
 void TFormGetPay4::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (event->spontaneous())
+        return; // brought back from minimized: the row chosen stays chosen
     ChosenIndex = 0;
     const bool payable = Kind == QString::fromUtf16(PayableKind);
     promptLabel->setText(payable ? u"提示：是否更新该客户的应付记录，如果是，请先选择一条应付记录"_s

@@ -79,7 +79,7 @@ bool TFormGetPay::saveNew()
             messages().information(u"数据库打开失败"_s);
             return false;
         }
-        // TFormGetPay4 is not built yet: without a picker the record stays unlinked.
+        // The picker offers the customer's receivables; cancelled, the record stays unlinked.
         if (*hasGetPay && ChooseReceivable) {
             if (const std::optional<int> getPay = ChooseReceivable(input.user, GetPayKindFor(Kind)))
                 LinkedGetPay = *getPay;

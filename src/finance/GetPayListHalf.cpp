@@ -152,7 +152,14 @@ void GetPayListHalf::ActionPrintExecute()
     const GetPayTotals totals = SumGetPayRows(rows);
     ReportData printed;
     printed.lists.insert(u"GetPay"_s, rows);
-    printed.variables.insert(u"RecordCount"_s, totals.count);
+    // By date a row is a day: the count printed is of the records it sums.
+    int records = totals.count;
+    if (shown == GetPayDisplay::Days) {
+        records = 0;
+        for (const QVariantMap& row : rows)
+            records += row.value(u"GetPayNum"_s).toInt();
+    }
+    printed.variables.insert(u"RecordCount"_s, records);
     printed.variables.insert(u"SumTotal"_s, double(totals.sumFen) / 100);
     printed.variables.insert(u"PaidTotal"_s, double(totals.paidFen) / 100);
     printed.variables.insert(u"OwedTotal"_s, double(totals.owedFen) / 100);

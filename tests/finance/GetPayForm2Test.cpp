@@ -11,6 +11,7 @@
 #include "Parameters.h"
 #include "Receivables.h"
 #include "ScriptedMessages.h"
+#include "Settings.h"
 #include "TestProgram.h"
 
 #include <QCheckBox>
@@ -49,6 +50,12 @@ private slots:
     void pickerOnAnEmptyListAsksForARow();
     void newIncomeOffersThePicker();
     void filterWindowBuildsTheFilterOfItsKind();
+    void restoredFromMinimizedKeepsTheSavedRecord();
+    void restoredPickerKeepsTheChosenRow();
+    void restoredFilterKeepsTheTypedTexts();
+    void batchOfPaymentsShowsInTheWindow();
+    void confirmCountsPaymentsTheWindowDidNotShow();
+    void largestAmountKeepsEveryDigit();
 
 private:
     int addReceivable(const QString& kind, const QString& user, const QString& amount);
@@ -475,6 +482,117 @@ void GetPayForm2Test::filterWindowBuildsTheFilterOfItsKind()
     filter.remarkEdit->clear();
     filter.reject();
     QCOMPARE(filter.PayFilter.values.last(), QVariant(u"%押金%"_s));
+}
+
+void GetPayForm2Test::restoredFromMinimizedKeepsTheSavedRecord()
+{
+    form->Mode = u"新增"_s;
+    form->Kind = u"应收"_s;
+    form->show();
+    form->customerCombo->setEditText(u"张三"_s);
+    form->amountEdit->setText(u"500"_s);
+    whenModal<TFormGetPay>([](TFormGetPay* money) {
+        money->amountEdit->setText(u"200"_s);
+        money->ConfirmExecute();
+    });
+    form->AddMoneyExecute();
+    const int index = form->RecordIndex;
+    QVERIFY(index > 1);
+    // The operator minimizes the window and brings it back: still the same entry.
+    form->setWindowState(Qt::WindowMinimized);
+    form->setWindowState(Qt::WindowNoState);
+    QCOMPARE(form->RecordIndex, index);
+    QCOMPARE(form->customerCombo->currentText(), u"张三"_s);
+    QCOMPARE(form->amountEdit->text(), u"500"_s);
+    QVERIFY(form->Changed);
+    QCOMPARE(labels(), (QStringList{u"500"_s, u"200"_s, u"300"_s}));
+    // Cancelled now, it still takes the record and its payment with it.
+    form->reject();
+    QCOMPARE(countRows(u"Select * From GetPay Where GetPayIndex > 1"_s), 0);
+    QCOMPARE(countRows(u"Select * From MoneyTable"_s), 0);
+}
+
+void GetPayForm2Test::restoredPickerKeepsTheChosenRow()
+{
+    addReceivable(u"应收"_s, u"张三"_s, u"100"_s);
+    const int second = addReceivable(u"应收"_s, u"张三"_s, u"300"_s);
+    TFormGetPay4 picker;
+    picker.Customer = u"张三"_s;
+    picker.Kind = u"应收"_s;
+    picker.show();
+    picker.grid->selectRow(1);
+    picker.setWindowState(Qt::WindowMinimized);
+    picker.setWindowState(Qt::WindowNoState);
+    picker.ConfirmExecute();
+    QCOMPARE(picker.ChosenIndex, second);
+}
+
+void GetPayForm2Test::restoredFilterKeepsTheTypedTexts()
+{
+    TFormGetPay3 filter;
+    filter.Finance.financeDate = [this] { return financeDate; };
+    filter.Kind = u"应收"_s;
+    filter.show();
+    filter.customerCombo->setEditText(u"张"_s);
+    filter.manCombo->setEditText(u"李"_s);
+    filter.setWindowState(Qt::WindowMinimized);
+    filter.setWindowState(Qt::WindowNoState);
+    filter.ConfirmExecute();
+    QCOMPARE(filter.GetFilter.values, (QVariantList{u"%张%"_s, u"%李%"_s}));
+}
+
+void GetPayForm2Test::batchOfPaymentsShowsInTheWindow()
+{
+    // With batch entry on, the money window saves record after record and is
+    // then closed with Cancel: the payments are there all the same.
+    QVERIFY(writeSetting(Setting::BatchEntry, u"开启"_s));
+    const int index = addReceivable(u"应收"_s, u"张三"_s, u"500"_s);
+    form->Mode = u"修改"_s;
+    form->Kind = u"应收"_s;
+    form->RecordIndex = index;
+    form->show();
+    whenModal<TFormGetPay>([](TFormGetPay* money) {
+        money->amountEdit->setText(u"100"_s);
+        money->ContinueExecute();
+        money->amountEdit->setText(u"50"_s);
+        money->ContinueExecute();
+        money->reject();
+    });
+    form->AddMoneyExecute();
+    QCOMPARE(figures(index), (QStringList{u"500"_s, u"150"_s, u"350"_s}));
+    QCOMPARE(labels(), (QStringList{u"500"_s, u"150"_s, u"350"_s}));
+    QCOMPARE(form->moneyGrid->model()->rowCount(), 2);
+    QVERIFY(form->Changed);
+}
+
+void GetPayForm2Test::confirmCountsPaymentsTheWindowDidNotShow()
+{
+    const int index = addReceivable(u"应收"_s, u"张三"_s, u"500"_s);
+    payByRecord(index, u"200"_s);
+    form->Mode = u"修改"_s;
+    form->Kind = u"应收"_s;
+    form->RecordIndex = index;
+    form->show();
+    QCOMPARE(labels(), (QStringList{u"500"_s, u"200"_s, u"300"_s}));
+    // A payment written while the window shows 200 paid: the save counts it.
+    payByRecord(index, u"100"_s);
+    form->amountEdit->setText(u"600"_s);
+    form->ConfirmExecute();
+    QCOMPARE(figures(index), (QStringList{u"600"_s, u"300"_s, u"300"_s}));
+}
+
+void GetPayForm2Test::largestAmountKeepsEveryDigit()
+{
+    const int index = addReceivable(u"应收"_s, u"张三"_s, u"9999999999.99"_s);
+    payByRecord(index, u"0.01"_s);
+    form->Mode = u"修改"_s;
+    form->Kind = u"应收"_s;
+    form->RecordIndex = index;
+    form->show();
+    QCOMPARE(form->amountEdit->text(), u"9999999999.99"_s);
+    QCOMPARE(labels(), (QStringList{u"9999999999.99"_s, u"0.01"_s, u"9999999999.98"_s}));
+    form->ConfirmExecute();
+    QCOMPARE(figures(index), (QStringList{u"9999999999.99"_s, u"0.01"_s, u"9999999999.98"_s}));
 }
 
 QTEST_MAIN(GetPayForm2Test)

@@ -39,6 +39,7 @@ private slots:
     void filterNarrowsTheList();
     void listsByRecordCustomerAndDay();
     void choicesOfOneCustomerAndKind();
+    void hostileTextsMatchThemselvesOnly();
 
 private:
     int addGetPay(const QString& kind, const QString& user, const QDate& day, const QString& amount,
@@ -111,6 +112,11 @@ void ReceivablesTest::amountChecks_data()
     QTest::newRow("empty") << QString() << notNumeric << u"金额格式有误，请重新输入"_s;
     QTest::newRow("12.") << u"12."_s << int(GetPayResult::Status::Saved) << QString();
     QTest::newRow("12.34") << u"12.34"_s << int(GetPayResult::Status::Saved) << QString();
+    QTest::newRow("largest") << u"9999999999.99"_s << int(GetPayResult::Status::Saved) << QString();
+    QTest::newRow("too large") << u"10000000000"_s << int(GetPayResult::Status::AmountNoNumber)
+                               << u"“10000000000”不是有效的金额"_s;
+    QTest::newRow("two points") << u"1.2.3"_s << int(GetPayResult::Status::AmountTooPrecise)
+                                << u"金额内容可能有误，请重新输入"_s;
 }
 
 void ReceivablesTest::amountChecks()
@@ -384,6 +390,36 @@ void ReceivablesTest::choicesOfOneCustomerAndKind()
     const GetPayTotals totals = SumGetPayRows(rows);
     QCOMPARE((QList<qint64>{totals.count, totals.sumFen, totals.paidFen, totals.owedFen}),
              (QList<qint64>{2, 15000, 10000, 5000}));
+}
+
+void ReceivablesTest::hostileTextsMatchThemselvesOnly()
+{
+    // Quotes, LIKE wildcards, the escape character and markup are plain text.
+    for (const QString& user : {u"O'Brien"_s, u"a_b"_s, u"axb"_s, u"50%!"_s, u"500"_s, u"<b>x</b>"_s})
+        addGetPay(u"应收"_s, user, today, u"1"_s, {}, {}, user);
+    const auto found = [](const GetPayFilterInput& input) {
+        QList<QVariantMap> rows;
+        QString error;
+        if (!ReadGetPayRows(GetPayListSql(u"应收"_s, GetPayDisplay::Records, GetPayFilter(input)), &rows,
+                            &error))
+            return QStringList{error};
+        QStringList users;
+        for (const QVariantMap& row : rows)
+            users << row.value(u"GetPayUser"_s).toString();
+        return users;
+    };
+    const QDate none;
+    QCOMPARE(found({u"'"_s, false, none, none, {}, {}, {}}), QStringList{u"O'Brien"_s});
+    QCOMPARE(found({u"_"_s, false, none, none, {}, {}, {}}), QStringList{u"a_b"_s});
+    QCOMPARE(found({u"0%"_s, false, none, none, {}, {}, {}}), QStringList{u"50%!"_s});
+    QCOMPARE(found({{}, false, none, none, {}, {}, u"!"_s}), QStringList{u"50%!"_s});
+    QCOMPARE(found({{}, false, none, none, {}, {}, u"<B>"_s}), QStringList{u"<b>x</b>"_s});
+    QList<QVariantMap> rows;
+    QString error;
+    QVERIFY(ReadGetPayRows(GetPayChoicesSql(u"O'Brien"_s, u"应收"_s), &rows, &error));
+    QCOMPARE(rows.size(), 1);
+    QVERIFY(ReadGetPayRows(GetPayChoicesSql(u"a_b"_s, u"应收"_s), &rows, &error));
+    QCOMPARE(rows.size(), 1);
 }
 
 QTEST_MAIN(ReceivablesTest)

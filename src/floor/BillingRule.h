@@ -30,7 +30,8 @@ qint64 BillableUnits(qint64 seconds, const BillingRule& rule);
 // the fen; per use, the price itself.
 double RoomCharge(const QString& roomType, double price, qint64 durationSeconds, const BillingRule& rule);
 
-// "到时提醒" in minutes; 0 (also for a text that is no number) is off.
+// "到时提醒" in minutes; 0 is off, and a text that is no whole number of at
+// least 0 counts as the default, 5.
 int RemindMinutes();
 
 } // namespace gw

@@ -169,14 +169,19 @@ bool WriteAutoBackup(const QDateTime& now, int timeLimitMs, QString* error)
         *error = u"数据库备份目录创建失败，请检查磁盘属性是否只读"_s;
         return false;
     }
-    // A copy stopped by a killed program left its partial file under a name
-    // no later copy writes to.
-    RemoveStaleFiles(folder, QRegularExpression(u"自动备份[0-9]{14}\\.db\\.part"_s));
-    if (!copyOpenDatabase(folder + u'/' + AutoBackupName(now), timeLimitMs, error))
+    // A copy stopped by a killed program left its partial file, and SQLite's
+    // rollback journal of it, under names no later copy writes to.
+    RemoveStaleFiles(folder, QRegularExpression(u"自动备份[0-9]{14}\\.db\\.part(-journal)?"_s));
+    const QString written = AutoBackupName(now);
+    if (!copyOpenDatabase(folder + u'/' + written, timeLimitMs, error))
         return false;
+    // The copy just written is never let go at once, even when a clock set back
+    // dates it before the copies the rule keeps: it holds the newest data.
     const QDir dir(folder);
-    for (const QString& name : AutoBackupsToDelete(folderEntries()))
-        QFile::remove(dir.filePath(name));
+    for (const QString& name : AutoBackupsToDelete(folderEntries())) {
+        if (name != written)
+            QFile::remove(dir.filePath(name));
+    }
     return true;
 }
 

@@ -33,7 +33,8 @@ bool AutoBackupDoneOn(const QDate& day);
 inline constexpr int AutoBackupTimeLimitMs = 5000;
 
 // Writes a copy named for `now` (a consistent copy by SQLite's online backup,
-// never the live file) and then deletes the copies the rule lets go. A copy
+// never the live file) and then deletes the copies the rule lets go, never the
+// one just written (a clock set back may date it before the kept ones). A copy
 // that takes longer than `timeLimitMs` is stopped and counts as failed;
 // nothing half-written stays.
 bool WriteAutoBackup(const QDateTime& now, int timeLimitMs, QString* error);

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
@@ -31,6 +32,9 @@ private slots:
     void failureIsKeptAndShownOnce();
     void copyOverTheTimeLimitIsStoppedWithoutLeftovers();
     void copyWhileAListStillReadsRows();
+    void leftoversOfAKilledCopyAreCleared();
+    void clockSetBackKeepsTheNewCopy();
+    void namesThatAlmostMatchAreLeftAlone();
 
 private:
     static QStringList autoCopies();
@@ -250,6 +254,84 @@ void AutoBackupTest::copyWhileAListStillReadsRows()
              qPrintable(error));
     QVERIFY(reading.next()); // the list reads on
     QCOMPARE(autoCopies(), QStringList{u"自动备份20261212220000.db"_s});
+}
+
+// A program killed during a copy leaves the partial file and SQLite's rollback
+// journal of it; the next copy clears both and touches nothing else.
+void AutoBackupTest::leftoversOfAKilledCopyAreCleared()
+{
+    TestProgram program;
+    program.createAndOpenDatabase();
+    QVERIFY(QDir().mkpath(AutoBackupFolder()));
+    const QStringList leftovers{u"自动备份20261211220000.db.part"_s,
+                                u"自动备份20261211220000.db.part-journal"_s};
+    const QStringList others{u"自动备份20261211220000.db.part-journal.txt"_s,
+                             u"我的自动备份20261211220000.db.part"_s};
+    for (const QString& name : leftovers + others) {
+        QFile file(AutoBackupFolder() + u'/' + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("half");
+    }
+    QString error;
+    QVERIFY2(WriteAutoBackup(QDateTime(QDate(2026, 12, 12), QTime(9, 0)), AutoBackupTimeLimitMs, &error),
+             qPrintable(error));
+    QStringList expected = others;
+    expected << u"自动备份20261212090000.db"_s;
+    expected.sort();
+    QCOMPARE(autoCopies(), expected);
+}
+
+// A clock set back a year: the copy it writes is dated before every copy the
+// rule keeps, yet it holds the newest data and must stay.
+void AutoBackupTest::clockSetBackKeepsTheNewCopy()
+{
+    TestProgram program;
+    program.createAndOpenDatabase();
+    QVERIFY(QDir().mkpath(AutoBackupFolder()));
+    // Every day and month slot the rule has is taken by a later copy.
+    QStringList existing;
+    for (int month = 1; month <= 11; ++month)
+        existing << AutoBackupName(QDateTime(QDate(2026, month, 28), QTime(22, 0)));
+    for (int day = 1; day <= 14; ++day)
+        existing << AutoBackupName(QDateTime(QDate(2026, 12, day), QTime(22, 0)));
+    QVERIFY(AutoBackupsToDelete(existing).isEmpty());
+    for (const QString& name : existing) {
+        QFile file(AutoBackupFolder() + u'/' + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const QDateTime setBack(QDate(2025, 12, 12), QTime(9, 0));
+    QCOMPARE(RunStartBackup(setBack), AutoBackupOutcome::Written);
+    QVERIFY(autoCopies().contains(AutoBackupName(setBack)));
+    // The next copy lets the stray one go again, by the rule.
+    const QDateTime later = setBack.addSecs(3600);
+    QCOMPARE(RunExitBackup(later), AutoBackupOutcome::Written);
+    QStringList expected = existing;
+    expected << AutoBackupName(later);
+    expected.sort();
+    QCOMPARE(autoCopies(), expected);
+}
+
+// A folder named like a copy is no copy of today, and names that only look
+// like the program's (no such date, other case, another ending) are never deleted.
+void AutoBackupTest::namesThatAlmostMatchAreLeftAlone()
+{
+    TestProgram program;
+    program.createAndOpenDatabase();
+    QVERIFY(QDir().mkpath(AutoBackupFolder() + u"/自动备份20261212070000.db"_s));
+    const QStringList strangers{u"自动备份20261332250000.db"_s, u"自动备份2026121208000.db"_s,
+                                u"自动备份20250101080000.db.bak"_s, u"自动备份20250101080000.DB"_s};
+    for (const QString& name : strangers) {
+        QFile file(AutoBackupFolder() + u'/' + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    // Enough later copies that any of them taken for an old copy would go.
+    for (int day = 1; day <= 20; ++day)
+        QCOMPARE(RunStartBackup(QDateTime(QDate(2026, 11, 20).addDays(day), QTime(8, 0))),
+                 AutoBackupOutcome::Written);
+    QVERIFY(QFileInfo(AutoBackupFolder() + u"/自动备份20261212070000.db"_s).isDir());
+    const QStringList present = autoCopies();
+    for (const QString& name : strangers)
+        QVERIFY2(present.contains(name), qPrintable(name));
 }
 
 QTEST_GUILESS_MAIN(AutoBackupTest)

@@ -120,13 +120,37 @@ WriteOutcome SaveBill(int billIndex, const BillRecord& bill, QString* error)
 
 WriteOutcome StoreBillAmounts(int billIndex, double otherCost, double totalCost, QString* error)
 {
-    QSqlQuery query(Database::connection());
+    // The total is written from the window's boxes, so it can differ from the
+    // stored one by more than the line just changed: logged as a bill edit.
+    QSqlDatabase db = Database::connection();
+    Transaction transaction(db);
+    if (!transaction.isActive()) {
+        *error = transaction.error();
+        return WriteOutcome::Failed;
+    }
+    std::optional<BillRecord> stored;
+    if (!LoadBill(billIndex, &stored, error))
+        return WriteOutcome::Failed;
+    if (!stored)
+        return WriteOutcome::NotFound;
+    QSqlQuery query(db);
     if (!runQuery(query,
                   SqlText(u"Update Bill Set BillOtherCost = ?, BillTotalCost = ? Where BillIndex = ?"_s,
                           {otherCost, totalCost, billIndex}),
                   error))
         return WriteOutcome::Failed;
-    return query.numRowsAffected() > 0 ? WriteOutcome::Done : WriteOutcome::NotFound;
+    BillRecord written = *stored;
+    written.otherCost = otherCost;
+    written.totalCost = totalCost;
+    const AuditChanges changes = billChanges(*stored, written);
+    if (!changes.isEmpty()
+        && !WriteAuditLog(db, u"修改帐单"_s, u"帐单 "_s + stored->serial, changes.before(), changes.after(), error))
+        return WriteOutcome::Failed;
+    if (!transaction.commit()) {
+        *error = transaction.error();
+        return WriteOutcome::Failed;
+    }
+    return WriteOutcome::Done;
 }
 
 } // namespace gw

@@ -124,6 +124,14 @@ const QList<AuditCase>& cases()
              return SaveBill(bill, *b, &error) == WriteOutcome::Done;
          },
          u"修改帐单|帐单 261211001|房主名称：张先生；金额合计：48.00|房主名称：李女士；金额合计：50.00"_s},
+        {"bill amounts after a line",
+         prepareBill,
+         [] {
+             // The bill window writes its boxes: room charge 40 typed down to 0, a line of 8.
+             QString error;
+             return StoreBillAmounts(bill, 8, 8, &error) == WriteOutcome::Done;
+         },
+         u"修改帐单|帐单 261211001|金额合计：48.00|金额合计：8.00"_s},
         {"bill line add",
          prepareBill,
          [] {

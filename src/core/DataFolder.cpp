@@ -1,7 +1,11 @@
 #include "DataFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <pwd.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -14,12 +18,26 @@ InstallMode installModeOf(const QString& appDir)
                : InstallMode::Portable;
 }
 
+namespace {
+// $HOME, or the home folder the user database names when HOME is unset or
+// not absolute (a service, `env -i`): the root folder is nobody's home.
+QString homeFolder()
+{
+    const QString home = qEnvironmentVariable("HOME");
+    if (!home.isEmpty() && !QDir::isRelativePath(home))
+        return home;
+    if (const passwd* entry = getpwuid(geteuid()); entry && entry->pw_dir && *entry->pw_dir)
+        return QFile::decodeName(entry->pw_dir);
+    return QDir::homePath();
+}
+} // namespace
+
 QString userDataFolder()
 {
     // The base directory specification tells to ignore a relative value.
     QString base = qEnvironmentVariable("XDG_DATA_HOME");
     if (base.isEmpty() || QDir::isRelativePath(base))
-        base = QDir::homePath() + u"/.local/share"_s;
+        base = homeFolder() + u"/.local/share"_s;
     return QDir::cleanPath(base + u"/Glidewarden"_s) + u'/';
 }
 

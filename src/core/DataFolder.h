@@ -18,7 +18,8 @@ inline constexpr char16_t InstalledMarkerFile[] = u"Glidewarden.installed";
 InstallMode installModeOf(const QString& appDir);
 
 // $XDG_DATA_HOME/Glidewarden, or ~/.local/share/Glidewarden when that variable
-// is unset or not an absolute path; with a trailing separator.
+// is unset or not an absolute path; with a trailing separator. Without an
+// absolute $HOME, ~ is the user's home folder from the user database.
 QString userDataFolder();
 
 // Where the writable files go for the program folder `appDir`: `appDir`

@@ -6,6 +6,7 @@
 #include "PdfRenderer.h"
 #include "Settings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -180,16 +181,20 @@ QString TemplateFilePath(const QString& name)
 
 bool RenderTemplateFile(const QString& name, const ReportData& data, QString* html, QString* error)
 {
-    QFile file(TemplateFilePath(name));
+    const QString path = TemplateFilePath(name);
+    // The rink's own copy is named in full: the program's template of that
+    // name is not the one to look at.
+    const QString shownName = path.startsWith(globals().AppDir) ? u"Frf/"_s + name : QDir::toNativeSeparators(path);
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        *error = u"找不到打印模板文件：Frf/%1"_s.arg(name);
+        *error = u"找不到打印模板文件：%1"_s.arg(shownName);
         return false;
     }
     ReportData filled = data;
     filled.variables.insert(QString::fromUtf16(RinkNameVariable), readSetting(Setting::RinkName));
     QString problem;
     if (!RenderTemplate(QString::fromUtf8(file.readAll()), filled, html, &problem)) {
-        *error = u"打印模板 Frf/%1 有误：%2"_s.arg(name, problem);
+        *error = u"打印模板 %1 有误：%2"_s.arg(shownName, problem);
         return false;
     }
     return true;

@@ -12,6 +12,9 @@
 
 #include <memory>
 
+#include <pwd.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 using namespace gw;
 
@@ -25,10 +28,13 @@ private slots:
     void modeFollowsTheMarker();
     void userDataFolder_data();
     void userDataFolder();
+    void withoutHomeTheUserDatabaseNamesIt_data();
+    void withoutHomeTheUserDatabaseNamesIt();
     void pathsOfEveryFile_data();
     void pathsOfEveryFile();
     void optionsAreWrittenToTheDataFolder();
     void templateCopyInTheDataFolderIsUsed();
+    void brokenTemplateCopyIsNamedInFull();
 
 private:
     void writeFile(const QString& path, const QByteArray& content);
@@ -105,6 +111,32 @@ void DataFolderTest::userDataFolder()
     else
         qputenv("XDG_DATA_HOME", xdgDataHome.toLocal8Bit());
     QCOMPARE(gw::userDataFolder(), expected.replace(u"<home>"_s, homeTemp->path()));
+}
+
+void DataFolderTest::withoutHomeTheUserDatabaseNamesIt_data()
+{
+    QTest::addColumn<QString>("home"); // "-" for unset
+    QTest::newRow("unset") << u"-"_s;
+    QTest::newRow("empty") << QString();
+    QTest::newRow("relative") << u"home"_s;
+}
+
+// A program started without HOME (a service, `env -i`) still finds the user's
+// folder, and never makes /.local/share/Glidewarden for whoever runs it.
+void DataFolderTest::withoutHomeTheUserDatabaseNamesIt()
+{
+    QFETCH(QString, home);
+    const passwd* entry = getpwuid(geteuid());
+    QVERIFY(entry && entry->pw_dir);
+    const QString own = QFile::decodeName(entry->pw_dir);
+    if (own.isEmpty() || own == u"/"_s)
+        QSKIP("this user's home folder is the root folder");
+    qunsetenv("XDG_DATA_HOME");
+    if (home == u"-"_s)
+        qunsetenv("HOME");
+    else
+        qputenv("HOME", home.toLocal8Bit());
+    QCOMPARE(gw::userDataFolder(), QDir::cleanPath(own + u"/.local/share/Glidewarden"_s) + u'/');
 }
 
 void DataFolderTest::pathsOfEveryFile_data()
@@ -191,6 +223,25 @@ void DataFolderTest::templateCopyInTheDataFolderIsUsed()
     // Missing in both places: the message names the template as before.
     QVERIFY(!RenderTemplateFile(u"Cake.html"_s, ReportData(), &html, &error));
     QCOMPARE(error, u"找不到打印模板文件：Frf/Cake.html"_s);
+}
+
+// A damaged copy in the data folder is named with its full path: the program's
+// template of that name is fine, and "Frf/..." would send the rink there.
+void DataFolderTest::brokenTemplateCopyIsNamedInFull()
+{
+    writeFile(appDir + QString::fromUtf16(InstalledMarkerFile), {});
+    writeFile(appDir + u"Frf/Ticket.html"_s, "program ticket {{RinkName}}");
+    writeFile(appDir + u"Frf/Daily.html"_s, "{{#each Rows}} no end");
+    initProgramGlobals(appDir, QDate(2026, 12, 11));
+    writeFile(userDir + u"Frf/Ticket.html"_s, "{{#each Rows}} no end");
+
+    QString html;
+    QString error;
+    QVERIFY(!RenderTemplateFile(u"Ticket.html"_s, ReportData(), &html, &error));
+    QVERIFY2(error.startsWith(u"打印模板 "_s + userDir + u"Frf/Ticket.html 有误："_s), qPrintable(error));
+    // The program's own template keeps its short name.
+    QVERIFY(!RenderTemplateFile(u"Daily.html"_s, ReportData(), &html, &error));
+    QVERIFY2(error.startsWith(u"打印模板 Frf/Daily.html 有误："_s), qPrintable(error));
 }
 
 QTEST_GUILESS_MAIN(DataFolderTest)

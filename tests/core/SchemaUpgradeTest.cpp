@@ -220,7 +220,7 @@ void SchemaUpgradeTest::upgradeFillsTheRunningTotals()
 // charged by the hour, and its window and ticket must say no other unit.
 void SchemaUpgradeTest::versionTwoBillsGetTheHourAsTheirUnit()
 {
-    QVERIFY(loadVersion1(path).isEmpty());
+    QVERIFY(createVersionOneDatabase(path).isEmpty());
     {
         OwnConnection own(path);
         QString error;

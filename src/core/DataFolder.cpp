@@ -34,7 +34,7 @@ QString homeFolder()
 
 QString userDataFolder()
 {
-    // The base directory specification tells to ignore a relative value.
+    // XDG data folders must be absolute; a relative value is ignored.
     QString base = qEnvironmentVariable("XDG_DATA_HOME");
     if (base.isEmpty() || QDir::isRelativePath(base))
         base = homeFolder() + u"/.local/share"_s;

@@ -24,8 +24,8 @@ class TFormGetPay3;
 class GetPayListHalf : public QWidget {
     Q_OBJECT
 public:
-    // `kind` is "应收" or "应付"; `names` are the spec'd component names of
-    // this half's controls, in the order of the members below.
+    // `kind` is "应收" or "应付"; `names` are the object names tests find
+    // this half's controls by, in the order of the members below.
     GetPayListHalf(const QString& kind, const QStringList& names, QWidget* parent = nullptr);
 
     QString kind() const { return Kind; }

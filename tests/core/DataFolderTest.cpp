@@ -98,7 +98,7 @@ void DataFolderTest::userDataFolder_data()
     QTest::newRow("trailing slash") << u"/srv/rink/data/"_s << u"/srv/rink/data/Glidewarden/"_s;
     QTest::newRow("unset") << u"-"_s << u"<home>/.local/share/Glidewarden/"_s;
     QTest::newRow("empty") << QString() << u"<home>/.local/share/Glidewarden/"_s;
-    // The base directory specification has relative values ignored.
+    // XDG data folders must be absolute, so a relative one is ignored.
     QTest::newRow("relative") << u"data"_s << u"<home>/.local/share/Glidewarden/"_s;
 }
 

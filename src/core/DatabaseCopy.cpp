@@ -2,6 +2,7 @@
 
 #include "PartialFile.h"
 #include "Schema.h"
+#include "SqlDialect.h"
 #include "TableFigures.h"
 #include "Transaction.h"
 
@@ -31,18 +32,13 @@ const QString derivedTable = u"MoneyMonth"_s;
 // values for any engine's limit on bound values.
 constexpr int valuesPerStatement = 400;
 
-bool isPostgres(const QSqlDatabase& db)
-{
-    return db.driverName() == u"QPSQL"_s;
-}
-
 // The reads of one copy see one state of the source, whatever other desks
 // write meanwhile, and write nothing.
 class ReadSnapshot {
 public:
     explicit ReadSnapshot(QSqlDatabase db) : database(std::move(db))
     {
-        if (isPostgres(database)) {
+        if (Dialect::isPostgres(database)) {
             QSqlQuery query(database);
             active = query.exec(u"BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"_s);
             if (!active)
@@ -58,7 +54,7 @@ public:
     {
         if (!active)
             return;
-        if (isPostgres(database))
+        if (Dialect::isPostgres(database))
             QSqlQuery(database).exec(u"ROLLBACK"_s);
         else
             database.rollback();
@@ -192,44 +188,13 @@ std::optional<TableCopy> copyRows(QSqlDatabase source, QSqlDatabase target, cons
     return copied;
 }
 
-// The key handed out next: SQLite keeps the last one in sqlite_sequence.
-std::optional<qint64> keyCounter(QSqlDatabase db, const QString& table, const QString& /*keyColumn*/,
-                                 QString* error)
-{
-    QSqlQuery query(db);
-    query.prepare(u"SELECT seq FROM sqlite_sequence WHERE name = ?"_s);
-    query.addBindValue(table);
-    if (!query.exec()) {
-        *error = query.lastError().text();
-        return std::nullopt;
-    }
-    return query.next() ? query.value(0).toLongLong() + 1 : 1;
-}
-
-bool setKeyCounter(QSqlDatabase db, const QString& table, const QString& /*keyColumn*/, qint64 value,
-                   QString* error)
-{
-    QSqlQuery query(db);
-    query.prepare(u"UPDATE sqlite_sequence SET seq = ? WHERE name = ?"_s);
-    query.addBindValue(value - 1);
-    query.addBindValue(table);
-    if (query.exec() && query.numRowsAffected() == 0) {
-        query.prepare(u"INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"_s);
-        query.addBindValue(table);
-        query.addBindValue(value - 1);
-        query.exec();
-    }
-    if (query.lastError().isValid()) {
-        *error = query.lastError().text();
-        return false;
-    }
-    return true;
-}
-
+// The tables, indexes, triggers and version mark of a new database, inside the
+// copy's own transaction, so that a failed copy leaves not even the tables.
 bool createSchema(QSqlDatabase db, QString* error)
 {
     QSqlQuery query(db);
-    for (const QString& statement : Schema::createStatements()) {
+    const Engine engine = Dialect::isPostgres(db) ? Engine::PostgreSQL : Engine::SQLite;
+    for (const QString& statement : Schema::createStatements(engine)) {
         if (!query.exec(statement)) {
             *error = query.lastError().text();
             return false;
@@ -271,14 +236,14 @@ bool copyTables(QSqlDatabase source, QSqlDatabase target, CopyReport* report, co
         const QString key = keyColumnOf(table);
         if (key.isEmpty())
             continue;
-        const std::optional<qint64> counter = keyCounter(source, name, key, error);
+        const std::optional<qint64> counter = Dialect::keyCounter(source, name, key, error);
         if (!counter) {
             *error = u"无法读取数据表 %1 的编号计数：%2"_s.arg(name, *error);
             return false;
         }
         // The next key is never one already copied, whatever the source's
         // counter said.
-        if (!setKeyCounter(target, name, key, std::max(*counter, copied->largestKey + 1), error)) {
+        if (!Dialect::setKeyCounter(target, name, key, std::max(*counter, copied->largestKey + 1), error)) {
             *error = u"无法写入数据表 %1 的编号计数：%2"_s.arg(name, *error);
             return false;
         }

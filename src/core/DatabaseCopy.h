@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DatabaseTarget.h"
+
 #include <QDeadlineTimer>
 #include <QList>
 #include <QSqlDatabase>
@@ -39,5 +41,10 @@ enum class ExistingFile { Refuse, Replace };
 // ExistingFile::Replace, replaced whole in that one rename.
 bool copyDatabaseToFile(QSqlDatabase source, const QString& path, ExistingFile existing, CopyReport* report,
                         QString* error, QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
+
+// Copies the database `from` into `to` (see ParseDatabaseTarget): `from`
+// must be a database of this version; `to` a file that does not exist yet
+// or a database on a server that holds none of our tables.
+bool copyDatabase(const DatabaseTarget& from, const DatabaseTarget& to, CopyReport* report, QString* error);
 
 } // namespace gw

@@ -1,15 +1,17 @@
 #include "Database.h"
 #include "DatabaseCopy.h"
-#include "Query.h"
+#include "DatabaseCreator.h"
+#include "DatabaseRows.h"
 #include "Schema.h"
+#include "ScratchServerDatabase.h"
+#include "SqlDialect.h"
 #include "TestProgram.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -20,101 +22,6 @@ using namespace gw::test;
 
 namespace {
 
-using T = Schema::ColumnType;
-
-// A connection of its own to a database file, for looking at a copy.
-class Look {
-public:
-    explicit Look(const QString& path) : name(u"look-"_s + QString::number(++counter))
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
-        db.setDatabaseName(path);
-        db.open();
-    }
-    ~Look()
-    {
-        {
-            QSqlDatabase db = database();
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name);
-    }
-    QSqlDatabase database() const { return QSqlDatabase::database(name, false); }
-
-private:
-    static inline int counter = 0;
-    const QString name;
-};
-
-QString keyOf(const Schema::Table& table)
-{
-    for (const Schema::Column& column : table.columns) {
-        if (column.type == T::Key)
-            return QString::fromUtf16(column.name);
-    }
-    return {};
-}
-
-// Every row of `table` in key order (all columns for a table without key),
-// each value as its column's type reads it, so that two engines compare.
-QList<QVariantList> rowsOf(QSqlDatabase db, const Schema::Table& table)
-{
-    QStringList names;
-    for (const Schema::Column& column : table.columns)
-        names << QString::fromUtf16(column.name);
-    const QString key = keyOf(table);
-    QSqlQuery query(db);
-    const QString sql = u"SELECT %1 FROM %2 ORDER BY %3"_s.arg(names.join(u", "_s), QString::fromUtf16(table.name),
-                                                               key.isEmpty() ? names.join(u", "_s) : key);
-    if (!query.exec(sql))
-        qFatal("rowsOf: %s", qPrintable(query.lastError().text()));
-    QList<QVariantList> rows;
-    while (query.next()) {
-        QVariantList row;
-        for (int i = 0; i < names.size(); ++i) {
-            const QVariant value = query.value(i);
-            switch (table.columns[size_t(i)].type) {
-            case T::Amount:
-                row << (value.isNull() ? QVariant() : QVariant(value.toDouble()));
-                break;
-            case T::Text:
-            case T::DateTime:
-                row << (value.isNull() ? QVariant() : QVariant(value.toString()));
-                break;
-            default:
-                row << (value.isNull() ? QVariant() : QVariant(value.toLongLong()));
-            }
-        }
-        rows << row;
-    }
-    return rows;
-}
-
-qint64 sqliteCounter(QSqlDatabase db, const QString& table)
-{
-    QSqlQuery query(db);
-    query.prepare(u"SELECT seq FROM sqlite_sequence WHERE name = ?"_s);
-    query.addBindValue(table);
-    if (!query.exec())
-        qFatal("sqliteCounter: %s", qPrintable(query.lastError().text()));
-    return query.next() ? query.value(0).toLongLong() : 0;
-}
-
-// Every table holds the same rows, value for value.
-void compareDatabases(QSqlDatabase expected, QSqlDatabase actual)
-{
-    for (const Schema::Table& table : Schema::tables()) {
-        const QList<QVariantList> want = rowsOf(expected, table);
-        const QList<QVariantList> got = rowsOf(actual, table);
-        const QString name = QString::fromUtf16(table.name);
-        QVERIFY2(want.size() == got.size(),
-                 qPrintable(u"%1: %2 rows, copy %3"_s.arg(name).arg(want.size()).arg(got.size())));
-        for (int i = 0; i < want.size(); ++i) {
-            QVERIFY2(want[i] == got[i], qPrintable(u"%1 row %2"_s.arg(name).arg(i)));
-        }
-    }
-}
-
 void run(QSqlDatabase db, const QString& sql)
 {
     QSqlQuery query(db);
@@ -122,10 +29,63 @@ void run(QSqlDatabase db, const QString& sql)
         qFatal("%s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
 }
 
+QVariant valueIn(QSqlDatabase db, const QString& sql)
+{
+    QSqlQuery query(db);
+    if (!query.exec(sql) || !query.next())
+        qFatal("%s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
+    return query.value(0);
+}
+
+// The next key of every table that hands out keys.
+QMap<QString, qint64> keyCounters(QSqlDatabase db)
+{
+    QMap<QString, qint64> counters;
+    for (const Schema::Table& table : Schema::tables()) {
+        for (const Schema::Column& column : table.columns) {
+            if (column.type != Schema::ColumnType::Key)
+                continue;
+            QString error;
+            const auto counter =
+                Dialect::keyCounter(db, QString::fromUtf16(table.name), QString::fromUtf16(column.name), &error);
+            if (!counter)
+                qFatal("keyCounter: %s", qPrintable(error));
+            counters.insert(QString::fromUtf16(table.name), *counter);
+        }
+    }
+    return counters;
+}
+
+qint64 totalRows(QSqlDatabase db)
+{
+    qint64 total = 0;
+    for (const Schema::Table& table : Schema::tables()) {
+        if (QString::fromUtf16(table.name) != u"MoneyMonth"_s)
+            total += valueIn(db, u"Select Count(*) From %1"_s.arg(QString::fromUtf16(table.name))).toLongLong();
+    }
+    return total;
+}
+
+// Monthly totals that no longer match the money records: the copy's own
+// totals, built from the records, differ, and the copy must not land.
+QString spoilMonthlyTotals(QSqlDatabase db)
+{
+    const QString month = valueIn(db, u"Select Min(MonthKey) From MoneyMonth Where MonthAccount = 2"_s).toString();
+    if (month.isEmpty())
+        qFatal("no monthly totals to spoil");
+    run(db, u"Update MoneyMonth Set MonthSumFen = MonthSumFen + 1 Where MonthAccount = 2 And MonthKey = '%1'"_s.arg(
+                month));
+    const qint64 sum = valueIn(db, u"Select Sum(MonthSumFen) From MoneyMonth"_s).toLongLong();
+    return u"复制后核对不符，新数据库没有保存：数据表 MoneyMonth 的字段 MonthSumFen 的合计不一致"
+           "（原数据库 %1，新数据库 %2）"_s.arg(sum)
+        .arg(sum - 1);
+}
+
 } // namespace
 
 // The copy between engines: every row, keys and key counters, checked before
-// it lands, and nothing left behind when it does not.
+// it lands, and nothing left behind when it does not. The program's database
+// is the source: a SQLite file, or on the PostgreSQL run a server database.
 class DatabaseCopyTest : public QObject {
     Q_OBJECT
 private slots:
@@ -138,14 +98,14 @@ private slots:
     void failedCheckLeavesNoFile();
     void copyPastItsDeadlineLeavesNoFile();
     void replacingKeepsTheOldFileUntilTheCopyIsComplete();
+    void roundTripThroughTheServerKeepsEveryRowAndKey();
+    void serverTargetHoldingOurTablesIsRefused();
+    void failedCheckLeavesNoTablesOnTheServer();
 
 private:
     std::unique_ptr<TestProgram> program;
     QString copyPath() const { return program->appDir() + u"copy.db"_s; }
-    QStringList filesBeside() const
-    {
-        return QDir(program->appDir()).entryList({u"copy.db*"_s}, QDir::Files);
-    }
+    QStringList filesBeside() const { return QDir(program->appDir()).entryList({u"copy.db*"_s}, QDir::Files); }
 };
 
 void DatabaseCopyTest::init()
@@ -166,25 +126,19 @@ void DatabaseCopyTest::copyHoldsEveryRowOfTheDemo()
     QVERIFY2(copyDatabaseToFile(Database::connection(), copyPath(), ExistingFile::Refuse, &report, &error),
              qPrintable(error));
     QCOMPARE(filesBeside(), QStringList{u"copy.db"_s});
-    Look copy(copyPath());
+    FileLook copy(copyPath());
     compareDatabases(Database::connection(), copy.database());
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(Schema::check(copy.database()), QString());
+    QCOMPARE(keyCounters(copy.database()), keyCounters(Database::connection()));
     // The report lists each copied table with its rows; the monthly totals are
-    // rebuilt, not copied.
+    // rebuilt from the money records, not copied.
     QCOMPARE(report.tables.size(), qsizetype(Schema::tables().size() - 1));
     QCOMPARE(report.tables.first().name, u"Room"_s);
     QCOMPARE(report.tables.first().rows, scalar(u"Select Count(*) From Room"_s).toLongLong());
     QVERIFY(scalar(u"Select Count(*) From MoneyMonth"_s).toInt() > 0);
-    qint64 total = 0;
-    for (const Schema::Table& table : Schema::tables()) {
-        if (QString::fromUtf16(table.name) != u"MoneyMonth"_s)
-            total += scalar(u"Select Count(*) From %1"_s.arg(QString::fromUtf16(table.name))).toLongLong();
-    }
-    QCOMPARE(report.totalRows(), total);
-    for (const Schema::Table& table : Schema::tables()) {
-        const QString name = QString::fromUtf16(table.name);
-        QCOMPARE(sqliteCounter(copy.database(), name), sqliteCounter(Database::connection(), name));
-    }
+    QCOMPARE(report.totalRows(), totalRows(Database::connection()));
 }
 
 // The last bills and money records deleted before the copy: their keys stay
@@ -200,7 +154,7 @@ void DatabaseCopyTest::deletedKeysAreNeverHandedOutAgain()
     QString error;
     QVERIFY2(copyDatabaseToFile(Database::connection(), copyPath(), ExistingFile::Refuse, &report, &error),
              qPrintable(error));
-    Look copy(copyPath());
+    FileLook copy(copyPath());
     QSqlQuery insert(copy.database());
     QVERIFY(insert.exec(u"INSERT INTO Bill (BillSerial) VALUES ('x')"_s));
     QCOMPARE(insert.lastInsertId().toLongLong(), lastBill + 1);
@@ -227,7 +181,7 @@ void DatabaseCopyTest::existingFileIsRefused()
 
 void DatabaseCopyTest::targetHoldingOurTablesIsRefused()
 {
-    Look target(copyPath());
+    FileLook target(copyPath());
     run(target.database(), u"CREATE TABLE Book (BookIndex INTEGER PRIMARY KEY, BookRoom TEXT)"_s);
     run(target.database(), u"INSERT INTO Book VALUES (7, 'A1')"_s);
     CopyReport report;
@@ -235,26 +189,16 @@ void DatabaseCopyTest::targetHoldingOurTablesIsRefused()
     QVERIFY(!copyDatabase(Database::connection(), target.database(), &report, &error));
     QCOMPARE(error, u"目标数据库不是空的（已有数据表 Book），不会覆盖"_s);
     QCOMPARE(target.database().tables(), QStringList{u"Book"_s});
-    QSqlQuery query(target.database());
-    QVERIFY(query.exec(u"SELECT BookRoom FROM Book"_s) && query.next());
-    QCOMPARE(query.value(0).toString(), u"A1"_s);
+    QCOMPARE(valueIn(target.database(), u"SELECT BookRoom FROM Book"_s).toString(), u"A1"_s);
 }
 
-// Monthly totals that no longer match the money records: the copy's own totals,
-// built from the records, differ, and the copy must not land.
 void DatabaseCopyTest::failedCheckLeavesNoFile()
 {
-    const QString month = scalar(u"Select Min(MonthKey) From MoneyMonth Where MonthAccount = 2"_s).toString();
-    QVERIFY(!month.isEmpty());
-    run(Database::connection(), u"Update MoneyMonth Set MonthSumFen = MonthSumFen + 1"
-                                " Where MonthAccount = 2 And MonthKey = '%1'"_s.arg(month));
+    const QString expected = spoilMonthlyTotals(Database::connection());
     CopyReport report;
     QString error;
     QVERIFY(!copyDatabaseToFile(Database::connection(), copyPath(), ExistingFile::Refuse, &report, &error));
-    QCOMPARE(error, u"复制后核对不符，新数据库没有保存：数据表 MoneyMonth 的字段 MonthSumFen 的合计不一致"
-                    "（原数据库 %1，新数据库 %2）"_s
-                        .arg(scalar(u"Select Sum(MonthSumFen) From MoneyMonth"_s).toLongLong())
-                        .arg(scalar(u"Select Sum(MonthSumFen) From MoneyMonth"_s).toLongLong() - 1));
+    QCOMPARE(error, expected);
     QCOMPARE(filesBeside(), QStringList());
     QVERIFY(report.tables.isEmpty());
 }
@@ -282,15 +226,106 @@ void DatabaseCopyTest::replacingKeepsTheOldFileUntilTheCopyIsComplete()
     QString error;
     QVERIFY(!copyDatabaseToFile(Database::connection(), copyPath(), ExistingFile::Replace, &report, &error,
                                 QDeadlineTimer(0)));
-    QFile older(copyPath());
-    QVERIFY(older.open(QIODevice::ReadOnly));
-    QCOMPARE(older.readAll(), QByteArray("older backup"));
-    older.close();
+    {
+        QFile older(copyPath());
+        QVERIFY(older.open(QIODevice::ReadOnly));
+        QCOMPARE(older.readAll(), QByteArray("older backup"));
+    }
     QVERIFY2(copyDatabaseToFile(Database::connection(), copyPath(), ExistingFile::Replace, &report, &error),
              qPrintable(error));
     QCOMPARE(filesBeside(), QStringList{u"copy.db"_s});
-    Look copy(copyPath());
+    FileLook copy(copyPath());
     compareDatabases(Database::connection(), copy.database());
+}
+
+// A rink moves from one desk to a server and back: the demo file, its last
+// bills and money records deleted, goes to an empty server database and from
+// there into a new file; both copies hold every row and hand out the next
+// keys the file would have.
+void DatabaseCopyTest::roundTripThroughTheServerKeepsEveryRowAndKey()
+{
+    if (!onPostgres())
+        QSKIP("needs the PostgreSQL server of the _pg run");
+    const QString original = program->appDir() + u"original.db"_s;
+    QString error;
+    QVERIFY2(createDatabase(original, true, &error), qPrintable(error));
+    qint64 lastBill = 0;
+    qint64 lastMoney = 0;
+    {
+        FileLook file(original);
+        lastBill = valueIn(file.database(), u"Select Max(BillIndex) From Bill"_s).toLongLong();
+        lastMoney = valueIn(file.database(), u"Select Max(MoneyIndex) From MoneyTable"_s).toLongLong();
+        run(file.database(), u"Delete From Bill Where BillIndex > %1"_s.arg(lastBill - 2));
+        run(file.database(), u"Delete From MoneyTable Where MoneyIndex > %1"_s.arg(lastMoney - 2));
+    }
+    const ScratchServerDatabase server;
+    CopyReport there;
+    QVERIFY2(copyDatabase(DatabaseTarget{Engine::SQLite, original}, server.target(), &there, &error),
+             qPrintable(error));
+    CopyReport back;
+    QVERIFY2(copyDatabase(server.target(), DatabaseTarget{Engine::SQLite, copyPath()}, &back, &error),
+             qPrintable(error));
+    QCOMPARE(back.totalRows(), there.totalRows());
+    {
+        FileLook before(original);
+        FileLook after(copyPath());
+        compareDatabases(before.database(), after.database());
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(keyCounters(after.database()), keyCounters(before.database()));
+        QSqlQuery insert(after.database());
+        QVERIFY(insert.exec(u"INSERT INTO Bill (BillSerial) VALUES ('x')"_s));
+        QCOMPARE(insert.lastInsertId().toLongLong(), lastBill + 1);
+    }
+    // On the server too the next bill and money record get new keys.
+    const QString name = u"server-look"_s;
+    QVERIFY2(Database::connectTo(server.target(), name, &error), qPrintable(error));
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        {
+            FileLook before(original);
+            compareDatabases(before.database(), db);
+        }
+        QCOMPARE(valueIn(db, u"INSERT INTO Bill (BillSerial) VALUES ('x') RETURNING BillIndex"_s).toLongLong(),
+                 lastBill + 1);
+        QCOMPARE(valueIn(db, u"INSERT INTO MoneyTable (MoneySerial) VALUES ('x') RETURNING MoneyIndex"_s)
+                     .toLongLong(),
+                 lastMoney + 1);
+    }
+    Database::disconnect(name);
+}
+
+void DatabaseCopyTest::serverTargetHoldingOurTablesIsRefused()
+{
+    if (!onPostgres())
+        QSKIP("needs the PostgreSQL server of the _pg run");
+    const ScratchServerDatabase server;
+    QString error;
+    QVERIFY2(createDatabase(server.target(), false, &error), qPrintable(error));
+    const QStringList before = server.tables();
+    CopyReport report;
+    QVERIFY(!copyDatabase(program->databaseTarget(), server.target(), &report, &error));
+    QCOMPARE(error, u"目标数据库不是空的（已有数据表 Room），不会覆盖"_s);
+    QCOMPARE(server.tables(), before);
+}
+
+void DatabaseCopyTest::failedCheckLeavesNoTablesOnTheServer()
+{
+    if (!onPostgres())
+        QSKIP("needs the PostgreSQL server of the _pg run");
+    const QString original = program->appDir() + u"original.db"_s;
+    QString error;
+    QVERIFY2(createDatabase(original, true, &error), qPrintable(error));
+    QString expected;
+    {
+        FileLook file(original);
+        expected = spoilMonthlyTotals(file.database());
+    }
+    const ScratchServerDatabase server;
+    CopyReport report;
+    QVERIFY(!copyDatabase(DatabaseTarget{Engine::SQLite, original}, server.target(), &report, &error));
+    QCOMPARE(error, expected);
+    QCOMPARE(server.tables(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(DatabaseCopyTest)

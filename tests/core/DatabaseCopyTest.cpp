@@ -2,6 +2,7 @@
 #include "DatabaseCopy.h"
 #include "DatabaseCreator.h"
 #include "DatabaseRows.h"
+#include "Rows.h"
 #include "Schema.h"
 #include "ScratchServerDatabase.h"
 #include "SqlDialect.h"
@@ -106,12 +107,38 @@ private:
     std::unique_ptr<TestProgram> program;
     QString copyPath() const { return program->appDir() + u"copy.db"_s; }
     QStringList filesBeside() const { return QDir(program->appDir()).entryList({u"copy.db*"_s}, QDir::Files); }
+    // A few rooms, bills and money records, with their monthly totals.
+    void openSmallDatabase();
 };
 
+// Each test opens the database it needs: the demo takes long to build on a server.
 void DatabaseCopyTest::init()
 {
     program = std::make_unique<TestProgram>();
-    program->createAndOpenDatabase(true);
+}
+
+void DatabaseCopyTest::openSmallDatabase()
+{
+    program->createAndOpenDatabase();
+    addRoom(u"一号"_s, u"空闲"_s);
+    for (int i = 0; i < 5; ++i) {
+        QString error;
+        QVERIFY2(insertRow(Database::connection(), u"Bill"_s,
+                           {{u"BillSerial"_s, u"261211%1"_s.arg(i + 1, 3, 10, QChar(u'0'))},
+                            {u"BillCreateTime"_s, u"2026-12-11 1%1:00:00"_s.arg(i)},
+                            {u"BillRoomName"_s, u"一号"_s},
+                            {u"BillTotalCost"_s, 12.5 * (i + 1)}},
+                           &error) > 0,
+                 qPrintable(error));
+        QVERIFY2(insertRow(Database::connection(), u"MoneyTable"_s,
+                           {{u"MoneyKind"_s, u"财务收入"_s},
+                            {u"MoneyAccount"_s, 2},
+                            {u"MoneyCreateTime"_s, u"2026-1%1-11 10:00:00"_s.arg(i % 2)},
+                            {u"MoneyIn"_s, 12.5 * (i + 1)},
+                            {u"MoneySum"_s, 12.5 * (i + 1)}},
+                           &error) > 0,
+                 qPrintable(error));
+    }
 }
 
 void DatabaseCopyTest::cleanup()
@@ -121,6 +148,7 @@ void DatabaseCopyTest::cleanup()
 
 void DatabaseCopyTest::copyHoldsEveryRowOfTheDemo()
 {
+    program->createAndOpenDatabase(true);
     CopyReport report;
     QString error;
     QVERIFY2(copyDatabaseToFile(Database::connection(), copyPath(), ExistingFile::Refuse, &report, &error),
@@ -145,6 +173,7 @@ void DatabaseCopyTest::copyHoldsEveryRowOfTheDemo()
 // used at the target, as they would at the source.
 void DatabaseCopyTest::deletedKeysAreNeverHandedOutAgain()
 {
+    openSmallDatabase();
     const qint64 lastBill = scalar(u"Select Max(BillIndex) From Bill"_s).toLongLong();
     const qint64 lastMoney = scalar(u"Select Max(MoneyIndex) From MoneyTable"_s).toLongLong();
     QVERIFY(lastBill > 3 && lastMoney > 3);
@@ -164,6 +193,7 @@ void DatabaseCopyTest::deletedKeysAreNeverHandedOutAgain()
 
 void DatabaseCopyTest::existingFileIsRefused()
 {
+    openSmallDatabase();
     {
         QFile file(copyPath());
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -181,6 +211,7 @@ void DatabaseCopyTest::existingFileIsRefused()
 
 void DatabaseCopyTest::targetHoldingOurTablesIsRefused()
 {
+    openSmallDatabase();
     FileLook target(copyPath());
     run(target.database(), u"CREATE TABLE Book (BookIndex INTEGER PRIMARY KEY, BookRoom TEXT)"_s);
     run(target.database(), u"INSERT INTO Book VALUES (7, 'A1')"_s);
@@ -194,6 +225,7 @@ void DatabaseCopyTest::targetHoldingOurTablesIsRefused()
 
 void DatabaseCopyTest::failedCheckLeavesNoFile()
 {
+    openSmallDatabase();
     const QString expected = spoilMonthlyTotals(Database::connection());
     CopyReport report;
     QString error;
@@ -205,6 +237,7 @@ void DatabaseCopyTest::failedCheckLeavesNoFile()
 
 void DatabaseCopyTest::copyPastItsDeadlineLeavesNoFile()
 {
+    openSmallDatabase();
     CopyReport report;
     QString error;
     QVERIFY(!copyDatabaseToFile(Database::connection(), copyPath(), ExistingFile::Refuse, &report, &error,
@@ -217,6 +250,7 @@ void DatabaseCopyTest::copyPastItsDeadlineLeavesNoFile()
 // failed one leaves the older file as it was.
 void DatabaseCopyTest::replacingKeepsTheOldFileUntilTheCopyIsComplete()
 {
+    openSmallDatabase();
     {
         QFile file(copyPath());
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -299,6 +333,7 @@ void DatabaseCopyTest::serverTargetHoldingOurTablesIsRefused()
 {
     if (!onPostgres())
         QSKIP("needs the PostgreSQL server of the _pg run");
+    openSmallDatabase();
     const ScratchServerDatabase server;
     QString error;
     QVERIFY2(createDatabase(server.target(), false, &error), qPrintable(error));

@@ -79,12 +79,14 @@ private:
     QString path(const QString& name) const { return dir->filePath(name); }
 };
 
+// A new database without the demo: every table, a few rows in most, quick to
+// build; the demo's every row is the copy's own test.
 void CopyDatabaseCommandTest::init()
 {
     dir = std::make_unique<QTemporaryDir>();
     source = path(u"rink.db"_s);
     QString error;
-    QVERIFY2(createDatabase(source, true, &error), qPrintable(error));
+    QVERIFY2(createDatabase(source, false, &error), qPrintable(error));
 }
 
 void CopyDatabaseCommandTest::recognised_data()

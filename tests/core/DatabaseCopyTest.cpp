@@ -348,9 +348,12 @@ void DatabaseCopyTest::failedCheckLeavesNoTablesOnTheServer()
 {
     if (!onPostgres())
         QSKIP("needs the PostgreSQL server of the _pg run");
+    openSmallDatabase();
     const QString original = program->appDir() + u"original.db"_s;
+    CopyReport made;
     QString error;
-    QVERIFY2(createDatabase(original, true, &error), qPrintable(error));
+    QVERIFY2(copyDatabaseToFile(Database::connection(), original, ExistingFile::Refuse, &made, &error),
+             qPrintable(error));
     QString expected;
     {
         FileLook file(original);

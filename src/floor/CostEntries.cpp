@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "NameMatch.h"
 #include "Query.h"
+#include "RoomGuard.h"
 #include "Rows.h"
 #include "Transaction.h"
 
@@ -111,6 +112,28 @@ std::optional<double> OpenCostTotal(const QString& roomName, QString* error)
     return query.value(0).toDouble();
 }
 
+namespace {
+
+// The entry with its log row, inside the caller's transaction.
+bool insertCost(QSqlDatabase db, const CostRecord& cost, QString* error)
+{
+    if (insertRow(db, u"Cost"_s,
+                  {{u"CostBill"_s, cost.bill},
+                   {u"CostRoom"_s, cost.room},
+                   {u"CostReason"_s, cost.reason},
+                   {u"CostMoney"_s, cost.money},
+                   {u"CostRemark"_s, cost.remark}},
+                  error)
+        < 0)
+        return false;
+    const std::optional<QString> object = costObject(cost, error);
+    return object
+           && WriteAuditLog(db, cost.bill == 0 ? u"新增消费"_s : u"新增帐单明细"_s, *object, QString(),
+                            costFields(cost), error);
+}
+
+} // namespace
+
 bool AddCost(const CostRecord& cost, QString* error)
 {
     QSqlDatabase db = Database::connection();
@@ -119,24 +142,35 @@ bool AddCost(const CostRecord& cost, QString* error)
         *error = transaction.error();
         return false;
     }
-    std::optional<QString> object;
-    if (insertRow(db, u"Cost"_s,
-                  {{u"CostBill"_s, cost.bill},
-                   {u"CostRoom"_s, cost.room},
-                   {u"CostReason"_s, cost.reason},
-                   {u"CostMoney"_s, cost.money},
-                   {u"CostRemark"_s, cost.remark}},
-                  error)
-            < 0
-        || !(object = costObject(cost, error))
-        || !WriteAuditLog(db, cost.bill == 0 ? u"新增消费"_s : u"新增帐单明细"_s, *object, QString(), costFields(cost),
-                          error))
+    if (!insertCost(db, cost, error))
         return false;
     if (!transaction.commit()) {
         *error = transaction.error();
         return false;
     }
     return true;
+}
+
+WriteOutcome AddRoomCost(int roomIndex, const SeenRoom& seen, const CostRecord& cost, QString* error)
+{
+    QSqlDatabase db = Database::connection();
+    Transaction transaction(db);
+    if (!transaction.isActive()) {
+        *error = transaction.error();
+        return WriteOutcome::Failed;
+    }
+    // Held while the entry is written: a checkout of another desk either
+    // moves this entry onto its bill or finds the room changed.
+    const WriteOutcome held = outcomeOf(UpdateSeenRoom(db, roomIndex, seen, {}, error));
+    if (held != WriteOutcome::Done)
+        return held;
+    if (!insertCost(db, cost, error))
+        return WriteOutcome::Failed;
+    if (!transaction.commit()) {
+        *error = transaction.error();
+        return WriteOutcome::Failed;
+    }
+    return WriteOutcome::Done;
 }
 
 WriteOutcome EditCost(int costIndex, const CostRecord& cost, QString* error)

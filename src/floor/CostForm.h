@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RoomGuard.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -19,6 +21,12 @@ public:
     int RecordIndex = 0;
     QString PresetRoom;
     int PresetBill = 0;
+    // A new entry on a room: the room and what the room window saw of it. The
+    // entry is written only while the room is still so; otherwise the window
+    // sets RoomChanged and closes with Cancel, and the caller says why.
+    int PresetRoomIndex = 0;
+    std::optional<SeenRoom> PresetSeen;
+    bool RoomChanged = false;
 
     void ActionYesExecute();
     void SaveItemExecute(); // "保存": the typed item and amount into the catalogue

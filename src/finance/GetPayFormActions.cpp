@@ -85,8 +85,8 @@ bool TFormGetPay::saveNew()
                 LinkedGetPay = *getPay;
         }
     }
-    // A serial the operator typed is kept as typed.
-    const bool proposed = !proposedSerial.isEmpty() && input.serial == proposedSerial;
+    // A serial the operator typed is kept as typed, even when it reads as the proposed one.
+    const bool proposed = !serialEdit->isModified() && !proposedSerial.isEmpty() && input.serial == proposedSerial;
     const MoneyRecordResult result =
         AddMoneyRecord(input, Kind, LinkedGetPay, Clock::today(), proposed ? proposedDay : QDate());
     if (result.status != MoneyRecordResult::Status::Saved) {

@@ -2,9 +2,9 @@
 
 #include "Amounts.h"
 #include "Database.h"
-#include "LockUntilCommit.h"
 #include "Query.h"
 #include "Settings.h"
+#include "SqlDialect.h"
 
 using namespace Qt::StringLiterals;
 

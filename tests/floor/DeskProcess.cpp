@@ -5,11 +5,13 @@
 //   done SERIAL | otherdesk | failed ERROR
 //
 // DeskProcess DATABASE APPDIR GOFILE NOW RETRIES ROOM...
+// DATABASE in the command-line form: a file path or "postgres:CONNINFO".
 // NOW is the checkout time (ISO); RETRIES is how often a checkout that failed
 // (SQLite: "database is locked") is tried again, as an operator presses again.
 #include "Checkout.h"
 #include "Clock.h"
 #include "Database.h"
+#include "DatabaseTarget.h"
 #include "Globals.h"
 #include "RoomGuard.h"
 
@@ -31,7 +33,7 @@ int main(int argc, char** argv)
         std::fputs("DeskProcess DATABASE APPDIR GOFILE NOW RETRIES ROOM...\n", stderr);
         return 2;
     }
-    const QString database = args[1];
+    const DatabaseTarget database = ParseDatabaseTarget(args[1]);
     const QString goFile = args[3];
     const QDateTime now = QDateTime::fromString(args[4], Qt::ISODate);
     const int retries = args[5].toInt();

@@ -54,7 +54,8 @@ std::unique_ptr<QProcess> DeskRaceTest::startDesk(const QList<int>& rooms, int r
 {
     auto desk = std::make_unique<QProcess>();
     desk->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QStringList args{program->databaseFile(), program->appDir(), program->appDir() + u"go"_s,
+    const DatabaseTarget target = program->databaseTarget();
+    QStringList args{target.isPostgres() ? u"postgres:"_s + target.location : target.location, program->appDir(), program->appDir() + u"go"_s,
                      now.toString(Qt::ISODate), QString::number(retries)};
     for (int room : rooms)
         args << QString::number(room);

@@ -95,6 +95,7 @@ void TFormCost::FormShow()
             return;
         }
         if (cost) {
+            shownBill = cost->bill;
             const QSignalBlocker quiet(ComboBox1);
             RoomName->setText(cost->room);
             ComboBox1->setEditText(cost->reason);
@@ -134,14 +135,21 @@ void TFormCost::ActionYesExecute()
         Edit1->setFocus();
         return;
     }
-    cost.bill = PresetBill;
+    // An edited entry stays where the window read it; the write holds only while it still is there.
+    cost.bill = Mode == u"新增"_s ? PresetBill : shownBill;
     cost.room = RoomName->text();
     cost.reason = ComboBox1->currentText();
     cost.remark = Memo1->toPlainText();
     QString error;
     bool ok = false;
     if (Mode != u"新增"_s) {
-        ok = EditCost(RecordIndex, cost, &error) != WriteOutcome::Failed;
+        const WriteOutcome written = EditCost(RecordIndex, cost, &error);
+        if (written == WriteOutcome::OtherDesk) {
+            RoomChanged = true;
+            reject();
+            return;
+        }
+        ok = written != WriteOutcome::Failed;
     } else if (cost.bill == 0 && PresetSeen) {
         const WriteOutcome written = AddRoomCost(PresetRoomIndex, *PresetSeen, cost, &error);
         if (written == WriteOutcome::OtherDesk || written == WriteOutcome::NotFound) {

@@ -22,7 +22,8 @@ public:
     QString PresetRoom;
     int PresetBill = 0;
     // A new entry on a room: the room and what the room window saw of it. The
-    // entry is written only while the room is still so; otherwise the window
+    // entry is written only while the room is still so (an edited entry: only
+    // while it is still on the bill the window read); otherwise the window
     // sets RoomChanged and closes with Cancel, and the caller says why.
     int PresetRoomIndex = 0;
     std::optional<SeenRoom> PresetSeen;
@@ -43,6 +44,8 @@ protected:
 private:
     void FormShow();
     void itemChanged(const QString& text);
+
+    int shownBill = 0; // the bill of the entry being edited, as read on show (0: open)
 };
 
 } // namespace gw

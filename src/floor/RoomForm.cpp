@@ -445,7 +445,10 @@ void TFormRoom::ActionEditCostExecute()
         return;
     costForm->Mode = u"修改"_s;
     costForm->RecordIndex = *key;
-    if (costForm->exec() == QDialog::Accepted)
+    const int result = costForm->exec();
+    if (costForm->RoomChanged)
+        refreshAfterOtherDesk();
+    else if (result == QDialog::Accepted)
         LoadCosts();
 }
 
@@ -457,8 +460,17 @@ void TFormRoom::ActionDeleteCostExecute()
     if (!messages().question(u"删除确认"_s, u"您确定要删除该记录吗？"_s))
         return;
     QString error;
-    if (DeleteCost(*costIndex, &error) == WriteOutcome::Failed)
+    switch (DeleteCost(*costIndex, 0, &error)) {
+    case WriteOutcome::OtherDesk:
+        refreshAfterOtherDesk();
+        return;
+    case WriteOutcome::Failed:
         messages().information(u"SQL命令执行出错"_s);
+        break;
+    case WriteOutcome::Done:
+    case WriteOutcome::NotFound:
+        break;
+    }
     LoadCosts();
 }
 

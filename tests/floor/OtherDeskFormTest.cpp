@@ -1,6 +1,7 @@
 #include "Checkout.h"
 #include "CostEntries.h"
 #include "CostForm.h"
+#include "DataGrid.h"
 #include "ModalHelper.h"
 #include "Query.h"
 #include "RoomForm.h"
@@ -32,6 +33,7 @@ private slots:
     void checkoutOfARoomAnotherDeskCheckedOut();
     void startOfARoomAnotherDeskStarted();
     void consumptionForARoomAnotherDeskCheckedOut();
+    void deletingAnEntryAnotherDeskBilled();
 
 private:
     void showRoom(int room);
@@ -128,6 +130,23 @@ void OtherDeskFormTest::consumptionForARoomAnotherDeskCheckedOut()
     form->ActionNewCostExecute();
     expectToldAndRefreshed(u"空闲"_s);
     QCOMPARE(countRows(u"Select * From Cost"_s), 0);
+}
+
+void OtherDeskFormTest::deletingAnEntryAnotherDeskBilled()
+{
+    const int room = addRoom(u"A01"_s, u"占用"_s, u"计时收费"_s, begin, end);
+    QString error;
+    QVERIFY(AddCost({0, 0, u"A01"_s, u"可乐"_s, 5, QString()}, &error));
+    showRoom(room);
+    QCOMPARE(form->DBGridEh2->model()->rowCount(), 1);
+    form->DBGridEh2->selectRow(0);
+    QCOMPARE(int(RunCheckout(room, {60, 5, 65}, clock->now()).status), int(CheckoutResult::Status::Done));
+
+    messages->answer({true});
+    form->ActionDeleteCostExecute();
+    expectToldAndRefreshed(u"空闲"_s);
+    QCOMPARE(countRows(u"Select * From Cost Where CostBill > 0"_s), 1);
+    QCOMPARE(form->DBGridEh2->model()->rowCount(), 0);
 }
 
 QTEST_MAIN(OtherDeskFormTest)

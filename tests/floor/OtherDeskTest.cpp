@@ -33,6 +33,8 @@ private slots:
     void checkoutRefusedAfterAnotherDeskCheckedOut();
     void endRefusedAfterAnotherDeskCheckedOut();
     void consumptionOnlyWhileTheSeenTaskRuns();
+    void openEntryBilledMeanwhileIsLeftAlone_data();
+    void openEntryBilledMeanwhileIsLeftAlone();
     void proposedMoneySerialDrawnAgainWhenTaken();
     void typedMoneySerialKeptEvenWhenTaken();
 
@@ -199,6 +201,33 @@ void OtherDeskTest::consumptionOnlyWhileTheSeenTaskRuns()
     QCOMPARE(countRows(u"Select * From Cost Where CostBill = 0"_s), 0);
     QCOMPARE(countRows(u"Select * From Cost"_s), 1);
     QCOMPARE(countRows(u"Select * From AuditLog Where AuditAction = '新增消费'"_s), 1);
+}
+
+void OtherDeskTest::openEntryBilledMeanwhileIsLeftAlone_data()
+{
+    QTest::addColumn<bool>("deleting");
+    QTest::newRow("edit") << false;
+    QTest::newRow("delete") << true;
+}
+
+void OtherDeskTest::openEntryBilledMeanwhileIsLeftAlone()
+{
+    QFETCH(bool, deleting);
+    const int room = runningRoom();
+    QString error;
+    QVERIFY(AddCost({0, 0, u"A01"_s, u"可乐"_s, 5, QString()}, &error));
+    const int entry = scalar(u"Select Max(CostIndex) From Cost"_s).toInt();
+    // The room window listed the entry as open; another desk checks the room out.
+    const CheckoutResult bill = RunCheckout(room, {60, 5, 65}, now);
+    QCOMPARE(int(bill.status), int(CheckoutResult::Status::Done));
+    const WriteOutcome outcome = deleting ? DeleteCost(entry, 0, &error)
+                                          : EditCost(entry, {entry, 0, u"A01"_s, u"可乐"_s, 50, QString()}, &error);
+    QCOMPARE(int(outcome), int(WriteOutcome::OtherDesk));
+    QCOMPARE(scalar(u"Select CostBill || '|' || CostMoney From Cost Where CostIndex = ?"_s, {entry}).toString(),
+             QString::number(bill.billIndex) + u"|5.0"_s);
+    // The bill window, which reads it as the bill's line, still edits it.
+    QCOMPARE(int(EditCost(entry, {entry, bill.billIndex, u"A01"_s, u"可乐"_s, 6, QString()}, &error)),
+             int(WriteOutcome::Done));
 }
 
 namespace {

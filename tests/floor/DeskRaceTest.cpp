@@ -107,7 +107,10 @@ void DeskRaceTest::twoCheckoutsOfOneRoomLandOnce()
     QVERIFY2(winner.startsWith(u"done "_s), qPrintable(a[0] + u" / "_s + b[0]));
     // On PostgreSQL the loser waits for the winner and finds the room changed;
     // SQLite may instead refuse its write ("database is locked").
-    QVERIFY2(loser == u"otherdesk"_s || loser.startsWith(u"failed "_s), qPrintable(loser));
+    if (onPostgres())
+        QCOMPARE(loser, u"otherdesk"_s);
+    else
+        QVERIFY2(loser == u"otherdesk"_s || loser.startsWith(u"failed "_s), qPrintable(loser));
 
     QCOMPARE(countRows(u"Select * From Bill Where BillIndex > 1"_s), 1);
     QCOMPARE(countRows(u"Select * From MoneyTable"_s), 1);
@@ -126,8 +129,11 @@ void DeskRaceTest::fortyCheckoutsFromTwoDesksGetUniqueSerials()
                                  QString::fromUtf16(room::Timed), begin, end);
         (i % 2 ? firstRooms : secondRooms).append(room);
     }
-    const auto first = startDesk(firstRooms, 50);
-    const auto second = startDesk(secondRooms, 50);
+    // PostgreSQL makes the second desk wait; SQLite may refuse it instead
+    // ("database is locked"), and its operator presses again.
+    const int retries = onPostgres() ? 0 : 50;
+    const auto first = startDesk(firstRooms, retries);
+    const auto second = startDesk(secondRooms, retries);
     release(*first, *second);
     const QStringList lines = results(*first) + results(*second);
     QCOMPARE(lines.size(), 40);

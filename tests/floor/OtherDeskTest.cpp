@@ -223,8 +223,8 @@ void OtherDeskTest::openEntryBilledMeanwhileIsLeftAlone()
     const WriteOutcome outcome = deleting ? DeleteCost(entry, 0, &error)
                                           : EditCost(entry, {entry, 0, u"A01"_s, u"可乐"_s, 50, QString()}, &error);
     QCOMPARE(int(outcome), int(WriteOutcome::OtherDesk));
-    QCOMPARE(scalar(u"Select CostBill || '|' || CostMoney From Cost Where CostIndex = ?"_s, {entry}).toString(),
-             QString::number(bill.billIndex) + u"|5.0"_s);
+    QCOMPARE(scalar(u"Select CostBill From Cost Where CostIndex = ?"_s, {entry}).toInt(), bill.billIndex);
+    QCOMPARE(scalar(u"Select CostMoney From Cost Where CostIndex = ?"_s, {entry}).toDouble(), 5.0);
     // The bill window, which reads it as the bill's line, still edits it.
     QCOMPARE(int(EditCost(entry, {entry, bill.billIndex, u"A01"_s, u"可乐"_s, 6, QString()}, &error)),
              int(WriteOutcome::Done));

@@ -11,26 +11,17 @@ using namespace Qt::StringLiterals;
 
 namespace gw::Database {
 
-QSqlDatabase connection()
+namespace {
+
+QString defaultName()
 {
-    return QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false);
+    return QLatin1String(QSqlDatabase::defaultConnection);
 }
 
-bool open(const QString& path, QString* error)
+// Empty when the open database is one this version can use, after bringing an
+// older one up to date.
+QString checkAndUpgrade(QSqlDatabase db)
 {
-    close();
-    if (!QFileInfo(path).isFile()) {
-        *error = u"数据库文件不存在：%1"_s.arg(path);
-        return false;
-    }
-    QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s);
-    db.setDatabaseName(path);
-    db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=3000"_s);
-    if (!db.open()) {
-        *error = u"数据库文件无法打开：%1\n%2"_s.arg(path, db.lastError().text());
-        close();
-        return false;
-    }
     QString problem = Schema::check(db);
     if (problem.isEmpty()) {
         const int recorded = Schema::fileVersion(db, &problem);
@@ -42,12 +33,84 @@ bool open(const QString& path, QString* error)
                     problem);
         }
     }
-    if (!problem.isEmpty()) {
-        *error = u"数据库文件无法打开：%1\n%2"_s.arg(path, problem);
+    return problem;
+}
+
+} // namespace
+
+QSqlDatabase connection()
+{
+    return QSqlDatabase::database(defaultName(), false);
+}
+
+bool connectTo(const DatabaseTarget& target, const QString& name, QString* error)
+{
+    if (!target.isPostgres()) {
+        if (!QFileInfo(target.location).isFile()) {
+            *error = u"数据库文件不存在：%1"_s.arg(target.location);
+            return false;
+        }
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
+        db.setDatabaseName(target.location);
+        db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=3000"_s);
+        if (!db.open()) {
+            *error = u"数据库文件无法打开：%1\n%2"_s.arg(target.location, db.lastError().text());
+            disconnect(name);
+            return false;
+        }
+        return true;
+    }
+    // Qt's driver hands the options to libpq as they are, a ";" turned into a
+    // blank; a string that holds one would reach the server changed.
+    if (target.location.contains(u';')) {
+        *error = u"数据库连接字符串不能含有分号（;）：%1"_s.arg(WithoutPassword(target.location));
+        return false;
+    }
+    if (!QSqlDatabase::isDriverAvailable(u"QPSQL"_s)) {
+        *error = u"无法连接数据库服务器：缺少 Qt 的 PostgreSQL 驱动（libqt6sql6-psql）"_s;
+        return false;
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(u"QPSQL"_s, name);
+    db.setConnectOptions(target.location);
+    if (!db.open()) {
+        QString reason = db.lastError().databaseText().trimmed();
+        if (reason.isEmpty())
+            reason = db.lastError().text().trimmed();
+        *error = u"无法连接数据库服务器：%1"_s.arg(reason);
+        disconnect(name);
+        return false;
+    }
+    return true;
+}
+
+void disconnect(const QString& name)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (db.isValid())
+            db.close();
+    }
+    if (QSqlDatabase::contains(name))
+        QSqlDatabase::removeDatabase(name);
+}
+
+bool open(const QString& path, QString* error)
+{
+    return open(DatabaseTarget{Engine::SQLite, path}, error);
+}
+
+bool open(const DatabaseTarget& target, QString* error)
+{
+    close();
+    if (!connectTo(target, defaultName(), error))
+        return false;
+    if (const QString problem = checkAndUpgrade(connection()); !problem.isEmpty()) {
+        *error = (target.isPostgres() ? u"数据库无法打开：%1\n%2"_s : u"数据库文件无法打开：%1\n%2"_s)
+                     .arg(target.displayName(), problem);
         close();
         return false;
     }
-    HashPlainPasswords(db);
+    HashPlainPasswords(connection());
     return true;
 }
 
@@ -58,13 +121,7 @@ bool isOpen()
 
 void close()
 {
-    {
-        QSqlDatabase db = connection();
-        if (db.isValid())
-            db.close();
-    }
-    if (QSqlDatabase::contains(QLatin1String(QSqlDatabase::defaultConnection)))
-        QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+    disconnect(defaultName());
 }
 
 } // namespace gw::Database

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DatabaseTarget.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -14,7 +16,18 @@ QSqlDatabase connection();
 // upgraded in place first (see SchemaUpgrade.h). On failure the connection is
 // closed again and `error` says why, in the operator's words.
 bool open(const QString& path, QString* error);
+// The same for either engine: a SQLite file as above, or a PostgreSQL
+// database, checked and upgraded alike; nothing is ever created on the server.
+bool open(const DatabaseTarget& target, QString* error);
 bool isOpen();
 void close();
+
+// A connection of its own named `name` to `target`, opened, nothing checked.
+// On failure it is removed again and `error` holds the reason in words an
+// operator can pass on (for PostgreSQL the server's own: unreachable host,
+// wrong password, no such database). A SQLite file must exist.
+bool connectTo(const DatabaseTarget& target, const QString& name, QString* error);
+// Closes and removes a connection that connectTo made.
+void disconnect(const QString& name);
 
 } // namespace gw::Database

@@ -3,7 +3,9 @@
 #include "DemoData.h"
 #include "Query.h"
 #include "Rows.h"
+#include "Database.h"
 #include "Schema.h"
+#include "SqlDialect.h"
 #include "StaleFiles.h"
 #include "Transaction.h"
 
@@ -77,6 +79,49 @@ bool insertAll(QSqlDatabase db, QString* error)
     return true;
 }
 
+bool runCreateStatements(QSqlDatabase db, QString* error)
+{
+    QSqlQuery query(db);
+    const Engine engine = Dialect::isPostgres(db) ? Engine::PostgreSQL : Engine::SQLite;
+    for (const QString& statement : Schema::createStatements(engine)) {
+        if (!query.exec(statement)) {
+            *error = query.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+// Rows written with their key (the reserved rows, the cash account) leave a
+// PostgreSQL sequence where it was, and its next key would collide with them;
+// SQLite moves its counter by itself.
+bool moveKeyCountersPastRows(QSqlDatabase db, QString* error)
+{
+    if (!Dialect::isPostgres(db))
+        return true;
+    QSqlQuery query(db);
+    for (const Schema::Table& table : Schema::tables()) {
+        for (const Schema::Column& column : table.columns) {
+            if (column.type != Schema::ColumnType::Key)
+                continue;
+            const QString name = QString::fromUtf16(table.name);
+            const QString key = QString::fromUtf16(column.name);
+            if (!query.exec(u"SELECT Coalesce(Max(%1), 0) + 1 FROM %2"_s.arg(key, name)) || !query.next()) {
+                *error = query.lastError().text();
+                return false;
+            }
+            const qint64 next = query.value(0).toLongLong();
+            query.finish();
+            const auto current = Dialect::keyCounter(db, name, key, error);
+            if (!current)
+                return false;
+            if (*current < next && !Dialect::setKeyCounter(db, name, key, next, error))
+                return false;
+        }
+    }
+    return true;
+}
+
 bool build(QSqlDatabase db, bool demo, QString* error)
 {
     // Tables and rows land together: a file with tables but without its rows
@@ -86,14 +131,9 @@ bool build(QSqlDatabase db, bool demo, QString* error)
         *error = transaction.error();
         return false;
     }
-    QSqlQuery query(db);
-    for (const QString& statement : Schema::createStatements()) {
-        if (!query.exec(statement)) {
-            *error = query.lastError().text();
-            return false;
-        }
-    }
-    if (!insertAll(db, error))
+    if (!runCreateStatements(db, error))
+        return false;
+    if (!insertAll(db, error) || !moveKeyCountersPastRows(db, error))
         return false;
     if (demo && !addDemoData(db, error))
         return false;
@@ -166,7 +206,57 @@ private:
     const QString name;
 };
 
+// The first of our tables the database already holds; empty when none.
+QString firstOwnTable(QSqlDatabase db)
+{
+    const QStringList present = db.tables();
+    for (const Schema::Table& table : Schema::tables()) {
+        const QString name = QString::fromUtf16(table.name);
+        if (present.contains(name, Qt::CaseInsensitive))
+            return name;
+    }
+    if (present.contains(u"ServerInfo"_s, Qt::CaseInsensitive))
+        return u"ServerInfo"_s;
+    return {};
+}
+
 } // namespace
+
+bool createEmptySchema(QSqlDatabase db, QString* error)
+{
+    Transaction transaction(db);
+    if (!transaction.isActive()) {
+        *error = transaction.error();
+        return false;
+    }
+    if (!runCreateStatements(db, error))
+        return false;
+    if (!transaction.commit()) {
+        *error = transaction.error();
+        return false;
+    }
+    return true;
+}
+
+bool createDatabase(const DatabaseTarget& target, bool demo, QString* error)
+{
+    if (!target.isPostgres())
+        return createDatabase(target.location, demo, error);
+    const QString name = u"create-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    if (!Database::connectTo(target, name, error))
+        return false;
+    bool built = false;
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        // Another desk's data is never overwritten, nor mixed with new rows.
+        if (const QString existing = firstOwnTable(db); !existing.isEmpty())
+            *error = u"该数据库已有本软件的数据表（%1），不会覆盖：%2"_s.arg(existing, target.displayName());
+        else
+            built = build(db, demo, error);
+    }
+    Database::disconnect(name);
+    return built;
+}
 
 bool createDatabase(const QString& path, bool demo, QString* error)
 {

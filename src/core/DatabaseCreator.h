@@ -1,5 +1,8 @@
 #pragma once
 
+#include "DatabaseTarget.h"
+
+#include <QSqlDatabase>
 #include <QString>
 
 namespace gw {
@@ -10,5 +13,14 @@ namespace gw {
 // Refuses to touch an existing file. The file is built under a temporary name
 // beside `path` in one transaction and appears under `path` only when complete.
 bool createDatabase(const QString& path, bool demo, QString* error);
+
+// The same for either engine. On PostgreSQL the database must already exist on
+// the server and hold none of our tables; everything is created in it in one
+// transaction, so that a failure leaves it as it was.
+bool createDatabase(const DatabaseTarget& target, bool demo, QString* error);
+
+// Tables, indexes, triggers and the version mark in the open database `db`,
+// without any rows: what a copy of another database is written into.
+bool createEmptySchema(QSqlDatabase db, QString* error);
 
 } // namespace gw

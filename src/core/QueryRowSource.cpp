@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "Query.h"
+#include "SqlDialect.h"
 
 #include <QSqlRecord>
 
@@ -29,7 +30,7 @@ QList<QVariantMap> QueryRowSource::next(int count)
     const QSqlRecord record = query.record();
     QStringList names;
     for (int i = 0; i < record.count(); ++i)
-        names << record.fieldName(i);
+        names << Dialect::resultFieldName(query, i);
     while (rows.size() < count && query.next()) {
         QVariantMap row;
         for (int i = 0; i < names.size(); ++i)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DatabaseTarget.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -8,7 +10,8 @@
 
 namespace gw::Schema {
 
-// Recorded in PRAGMA user_version; raised with every change of the tables, so
+// Recorded in PRAGMA user_version (on PostgreSQL, which has none, in the
+// ServerInfo row 'SchemaVersion'); raised with every change of the tables, so
 // that a later version can migrate older files.
 inline constexpr int version = 3;
 
@@ -33,8 +36,10 @@ struct Table {
 const std::vector<Table>& tables();
 
 // CREATE TABLE, CREATE INDEX and CREATE TRIGGER statements for a new database,
-// ending with the version mark.
+// ending with the version mark. On PostgreSQL also the ServerInfo table and
+// the triggers that announce every committed change on ChangeChannel.
 QStringList createStatements();
+QStringList createStatements(Engine engine);
 
 // One upgrade step: the statements that bring a file of version `version - 1`
 // to `version`, data fills included. They run in one transaction with the
@@ -45,6 +50,10 @@ struct Step {
 };
 // Every step, oldest first; the last one reaches `version`.
 std::vector<Step> upgradeSteps();
+std::vector<Step> upgradeSteps(Engine engine);
+
+// The statement that marks the database with `version` (bound values none).
+QString versionMarkStatement(Engine engine, int version);
 
 // The version the file records; -1 with `error` when it cannot be read.
 int fileVersion(QSqlDatabase db, QString* error);

@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "Database.h"
 #include "Maintenance.h"
+#include "SqlDialect.h"
 #include "Transaction.h"
 
 #include <QDateTime>
@@ -22,6 +23,20 @@ bool ApplyUpgradeSteps(QSqlDatabase db, int fromVersion, const std::vector<Schem
     }
     int reached = fromVersion;
     QSqlQuery query(db);
+    const Engine engine = Dialect::isPostgres(db) ? Engine::PostgreSQL : Engine::SQLite;
+    if (engine == Engine::PostgreSQL) {
+        // Several desks may start the new version at once: the first one
+        // upgrades, the others wait here and then find the work done.
+        if (!query.exec(u"LOCK TABLE ServerInfo IN EXCLUSIVE MODE"_s)) {
+            *error = query.lastError().text();
+            return false;
+        }
+        const int recorded = Schema::fileVersion(db, error);
+        if (recorded < 0)
+            return false;
+        fromVersion = recorded;
+        reached = recorded;
+    }
     for (const Schema::Step& step : steps) {
         if (step.version <= fromVersion)
             continue;
@@ -34,7 +49,7 @@ bool ApplyUpgradeSteps(QSqlDatabase db, int fromVersion, const std::vector<Schem
         reached = step.version;
     }
     // Inside the transaction: a file marked with the new version has every change.
-    if (!query.exec(u"PRAGMA user_version = %1"_s.arg(reached))) {
+    if (!query.exec(Schema::versionMarkStatement(engine, reached))) {
         *error = query.lastError().text();
         return false;
     }
@@ -53,6 +68,12 @@ QString UpgradeSafetyCopyPath(const QDateTime& moment)
 
 bool UpgradeOpenDatabase(int fromVersion, QString* error)
 {
+    QSqlDatabase db = Database::connection();
+    // No safety copy of a server's database: its own backups (pg_dump) are
+    // the server administrator's, and the one transaction leaves it as it
+    // was on any failure.
+    if (Dialect::isPostgres(db))
+        return ApplyUpgradeSteps(db, fromVersion, Schema::upgradeSteps(Engine::PostgreSQL), error);
     // The copy is what an operator goes back to should the new version not
     // suit; without it the old file is not touched.
     QString copyError;

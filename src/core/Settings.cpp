@@ -45,6 +45,10 @@ constexpr SettingEntry settingRegister[] = {
     {Setting::AutoBackup, u"Setting", u"AutoBackup", option::AutoBackupOn},
     // A failed automatic backup, kept until the next start has shown it.
     {Setting::AutoBackupFailure, u"Glidewarden", u"AutoBackupFailure", u""},
+    // Which engine holds the data, and for PostgreSQL the libpq connection
+    // string; its password comes from libpq's own places, never from here.
+    {Setting::DatabaseEngine, u"Database", u"Engine", option::EngineSQLite},
+    {Setting::DatabaseConnection, u"Database", u"Connection", u""},
 };
 
 const SettingEntry& entry(Setting setting)

@@ -28,6 +28,8 @@ enum class Setting {
     GraceMinutes,
     AutoBackup,
     AutoBackupFailure,
+    DatabaseEngine,
+    DatabaseConnection,
 };
 
 // The value from IniPath, or the register's default.
@@ -59,6 +61,8 @@ inline constexpr char16_t UnitHalfHour[] = u"30分钟";
 inline constexpr char16_t UnitQuarter[] = u"15分钟";
 inline constexpr char16_t AutoBackupOn[] = u"开启";
 inline constexpr char16_t AutoBackupOff[] = u"关闭";
+inline constexpr char16_t EngineSQLite[] = u"SQLite";
+inline constexpr char16_t EnginePostgres[] = u"PostgreSQL";
 } // namespace option
 
 } // namespace gw

@@ -2,9 +2,11 @@
 
 #include "Database.h"
 #include "Query.h"
+#include "SqlDialect.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringList>
 
 namespace gw {
 
@@ -15,11 +17,13 @@ bool LoadPrintRows(const SqlText& sql, QList<QVariantMap>* rows, QString* error)
     query.setForwardOnly(true);
     if (!runQuery(query, sql, error))
         return false;
-    const QSqlRecord record = query.record();
+    QStringList columns;
+    for (int i = 0; i < query.record().count(); ++i)
+        columns << Dialect::resultFieldName(query, i);
     while (query.next()) {
         QVariantMap row;
-        for (int i = 0; i < record.count(); ++i)
-            row.insert(record.fieldName(i), query.value(i));
+        for (int i = 0; i < columns.size(); ++i)
+            row.insert(columns.at(i), query.value(i));
         rows->append(row);
     }
     return true;

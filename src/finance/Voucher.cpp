@@ -3,6 +3,7 @@
 #include "Amounts.h"
 #include "Database.h"
 #include "Query.h"
+#include "SqlDialect.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -41,7 +42,7 @@ bool LoadVoucherData(int index, const QString& kind, double amount, ReportData* 
     QVariantMap row;
     const QSqlRecord record = query.record();
     for (int i = 0; i < record.count(); ++i)
-        row.insert(record.fieldName(i), query.value(i));
+        row.insert(Dialect::resultFieldName(query, i), query.value(i));
     data->records.insert(u"Money"_s, row);
     data->variables.insert(u"MoneyCN"_s, AmountToCapitalText(VoucherFenDigits(amount)));
     data->variables.insert(u"MoneyKind"_s, kind + u"单"_s);

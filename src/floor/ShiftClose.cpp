@@ -5,6 +5,7 @@
 #include "Database.h"
 #include "DateText.h"
 #include "Query.h"
+#include "SqlDialect.h"
 #include "Rows.h"
 #include "Serials.h"
 #include "Transaction.h"
@@ -56,7 +57,7 @@ QVariantMap rowOf(const QSqlQuery& query)
     QVariantMap row;
     const QSqlRecord record = query.record();
     for (int i = 0; i < record.count(); ++i)
-        row.insert(record.fieldName(i), query.value(i));
+        row.insert(Dialect::resultFieldName(query, i), query.value(i));
     return row;
 }
 

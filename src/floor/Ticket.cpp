@@ -6,6 +6,7 @@
 #include "Database.h"
 #include "DateText.h"
 #include "Query.h"
+#include "SqlDialect.h"
 #include "RoomStates.h"
 
 #include <QSqlRecord>
@@ -21,7 +22,7 @@ QVariantMap rowOf(const QSqlQuery& query)
     QVariantMap row;
     const QSqlRecord record = query.record();
     for (int i = 0; i < record.count(); ++i)
-        row.insert(record.fieldName(i), query.value(i));
+        row.insert(Dialect::resultFieldName(query, i), query.value(i));
     return row;
 }
 

@@ -2,9 +2,11 @@
 
 #include "Database.h"
 #include "Query.h"
+#include "SqlDialect.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringList>
 
 #include <cmath>
 
@@ -21,11 +23,13 @@ bool loadRows(const SqlText& sql, QList<QVariantMap>* rows, QString* error)
     query.setForwardOnly(true);
     if (!runQuery(query, sql, error))
         return false;
-    const QSqlRecord names = query.record();
+    QStringList columns;
+    for (int i = 0; i < query.record().count(); ++i)
+        columns << Dialect::resultFieldName(query, i);
     while (query.next()) {
         QVariantMap row;
-        for (int i = 0; i < names.count(); ++i)
-            row.insert(names.fieldName(i), query.value(i));
+        for (int i = 0; i < columns.size(); ++i)
+            row.insert(columns.at(i), query.value(i));
         rows->append(std::move(row));
     }
     return true;

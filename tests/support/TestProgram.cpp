@@ -9,13 +9,43 @@
 #include "Query.h"
 #include "Rows.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 
 namespace gw::test {
+
+namespace {
+
+// The server's maintenance database (the PG* variables name it) creates and
+// drops the test databases.
+bool onServer(const QString& statement, QString* error)
+{
+    const QString name = u"gwtest-admin"_s;
+    if (!Database::connectTo({Engine::PostgreSQL, QString()}, name, error))
+        return false;
+    bool done = false;
+    {
+        QSqlQuery query(QSqlDatabase::database(name, false));
+        done = query.exec(statement);
+        if (!done)
+            *error = query.lastError().text();
+    }
+    Database::disconnect(name);
+    return done;
+}
+
+} // namespace
+
+bool onPostgres()
+{
+    return qEnvironmentVariable("GW_TEST_ENGINE") == u"PostgreSQL"_s;
+}
 
 TestProgram::TestProgram()
 {
@@ -29,6 +59,13 @@ TestProgram::TestProgram()
 TestProgram::~TestProgram()
 {
     Database::close();
+    for (const QString& desk : std::as_const(desks))
+        Database::disconnect(desk);
+    if (!serverDatabase.isEmpty()) {
+        QString error;
+        if (!onServer(u"DROP DATABASE IF EXISTS %1 WITH (FORCE)"_s.arg(serverDatabase), &error))
+            qWarning("could not drop the test database %s: %s", qPrintable(serverDatabase), qPrintable(error));
+    }
 }
 
 QString TestProgram::databaseFile() const
@@ -39,8 +76,33 @@ QString TestProgram::databaseFile() const
 void TestProgram::createAndOpenDatabase(bool demo)
 {
     QString error;
-    QVERIFY2(createDatabase(databaseFile(), demo, &error), qPrintable(error));
-    QVERIFY2(Database::open(databaseFile(), &error), qPrintable(error));
+    if (onPostgres() && serverDatabase.isEmpty()) {
+        // Unique per process and program, so that test programs running side
+        // by side never meet. No server fails the test: a run without one
+        // must not pass for a run against one.
+        static int made = 0;
+        const QString name = u"gwtest_%1_%2"_s.arg(QCoreApplication::applicationPid()).arg(++made);
+        QVERIFY2(onServer(u"CREATE DATABASE %1"_s.arg(name), &error), qPrintable(error));
+        serverDatabase = name;
+    }
+    QVERIFY2(createDatabase(databaseTarget(), demo, &error), qPrintable(error));
+    QVERIFY2(Database::open(databaseTarget(), &error), qPrintable(error));
+}
+
+DatabaseTarget TestProgram::databaseTarget() const
+{
+    if (onPostgres())
+        return {Engine::PostgreSQL, u"dbname="_s + serverDatabase};
+    return {Engine::SQLite, databaseFile()};
+}
+
+QSqlDatabase TestProgram::connectSecondDesk(const QString& name)
+{
+    QString error;
+    if (!Database::connectTo(databaseTarget(), name, &error))
+        qFatal("connectSecondDesk: %s", qPrintable(error));
+    desks << name;
+    return QSqlDatabase::database(name, false);
 }
 
 void TestProgram::copyProgramFiles()

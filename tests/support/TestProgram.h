@@ -1,10 +1,18 @@
 #pragma once
 
+#include "DatabaseTarget.h"
+
 #include <QDateTime>
+#include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace gw::test {
+
+// True when the test runs against PostgreSQL (GW_TEST_ENGINE=PostgreSQL, the
+// server of the PG* variables) rather than a SQLite file.
+bool onPostgres();
 
 // A program folder of its own for one test: a temporary AppDir with the
 // pictures of the real program folder, the globals pointing into it and,
@@ -13,17 +21,28 @@ class TestProgram {
 public:
     TestProgram();
     ~TestProgram();
+    TestProgram(const TestProgram&) = delete;
+    TestProgram& operator=(const TestProgram&) = delete;
 
     QString appDir() const { return dir.path() + QLatin1Char('/'); }
     QString databaseFile() const;
 
-    // Creates Glidewarden.db (optionally with demo data) and opens it.
+    // Creates the database (optionally with demo data) and opens it: on SQLite
+    // Glidewarden.db in appDir(), on PostgreSQL a new database of its own on
+    // the server, dropped again when the program ends.
     void createAndOpenDatabase(bool demo = false);
+    // The database createAndOpenDatabase made.
+    DatabaseTarget databaseTarget() const;
+    // A second connection to the same database, as another desk has it;
+    // closed when the program ends.
+    QSqlDatabase connectSecondDesk(const QString& name);
     // Copies Res/, Frf/ and the ring sound of the built program folder.
     void copyProgramFiles();
 
 private:
     QTemporaryDir dir;
+    QString serverDatabase; // PostgreSQL: the database this program made
+    QStringList desks;
 };
 
 // Appends a room and returns its key.

@@ -1,13 +1,15 @@
 # Two commands do all set-up on a fresh Debian machine:
 #   make run   installs what is missing, builds, creates a demo database if there is none, starts the program
-#   make test  installs what is missing, builds with sanitizers and runs every test
+#   make test  installs what is missing, builds with sanitizers and runs every test,
+#              those on both engines also against a throwaway PostgreSQL server
 #   make package       builds the Debian package build/release/glidewarden_<version>_amd64.deb
 #   make package-test  checks that package and installs it into a fresh Debian root (root, network, ~10 min)
 
 PACKAGES := cmake ninja-build g++ pkg-config \
 	qt6-base-dev qt6-charts-dev qt6-multimedia-dev libqt6sql6-sqlite libqt6opengl6-dev libgl-dev \
 	libxlsxwriter-dev libsqlite3-dev libsodium-dev fonts-noto-cjk xvfb xauth poppler-utils \
-	qt6-translations-l10n unzip xdg-utils dpkg-dev debootstrap
+	qt6-translations-l10n unzip xdg-utils dpkg-dev debootstrap \
+	postgresql postgresql-common libqt6sql6-psql
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS ?= $(shell nproc)
 
@@ -39,8 +41,10 @@ build-test: deps
 	cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGW_SANITIZE=ON
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 
+# The *_pg tests run against a throwaway PostgreSQL server that lives for the
+# run only (-t: in a temporary folder, also as root, beside any other cluster).
 test: build-test
-	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(TEST_BUILD) && pg_virtualenv -t ctest --output-on-failure -j $(JOBS)
 
 bench: build
 	cmake --build $(RUN_BUILD) --target benchmarks -j $(JOBS)

@@ -50,15 +50,18 @@ bool connectTo(const DatabaseTarget& target, const QString& name, QString* error
             *error = u"数据库文件不存在：%1"_s.arg(target.location);
             return false;
         }
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
-        db.setDatabaseName(target.location);
-        db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=3000"_s);
-        if (!db.open()) {
-            *error = u"数据库文件无法打开：%1\n%2"_s.arg(target.location, db.lastError().text());
-            disconnect(name);
-            return false;
+        bool opened = false;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
+            db.setDatabaseName(target.location);
+            db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=3000"_s);
+            opened = db.open();
+            if (!opened)
+                *error = u"数据库文件无法打开：%1\n%2"_s.arg(target.location, db.lastError().text());
         }
-        return true;
+        if (!opened)
+            disconnect(name);
+        return opened;
     }
     // Qt's driver hands the options to libpq as they are, a ";" turned into a
     // blank; a string that holds one would reach the server changed.
@@ -70,17 +73,21 @@ bool connectTo(const DatabaseTarget& target, const QString& name, QString* error
         *error = u"无法连接数据库服务器：缺少 Qt 的 PostgreSQL 驱动（libqt6sql6-psql）"_s;
         return false;
     }
-    QSqlDatabase db = QSqlDatabase::addDatabase(u"QPSQL"_s, name);
-    db.setConnectOptions(target.location);
-    if (!db.open()) {
-        QString reason = db.lastError().databaseText().trimmed();
-        if (reason.isEmpty())
-            reason = db.lastError().text().trimmed();
-        *error = u"无法连接数据库服务器：%1"_s.arg(reason);
-        disconnect(name);
-        return false;
+    bool opened = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QPSQL"_s, name);
+        db.setConnectOptions(target.location);
+        opened = db.open();
+        if (!opened) {
+            QString reason = db.lastError().databaseText().trimmed();
+            if (reason.isEmpty())
+                reason = db.lastError().text().trimmed();
+            *error = u"无法连接数据库服务器：%1"_s.arg(reason);
+        }
     }
-    return true;
+    if (!opened)
+        disconnect(name);
+    return opened;
 }
 
 void disconnect(const QString& name)

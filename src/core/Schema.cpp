@@ -88,9 +88,10 @@ QString addToMonth(const QString& row)
 {
     return u"INSERT INTO MoneyMonth (MonthAccount, MonthKey, MonthCount, MonthInFen, MonthOutFen, MonthSumFen)"
            " VALUES (%1.MoneyAccount, Substr(%1.MoneyCreateTime, 1, 7), 1, %2, %3, %4)"
-           " ON CONFLICT (MonthAccount, MonthKey) DO UPDATE SET MonthCount = MonthCount + 1,"
-           " MonthInFen = MonthInFen + excluded.MonthInFen, MonthOutFen = MonthOutFen + excluded.MonthOutFen,"
-           " MonthSumFen = MonthSumFen + excluded.MonthSumFen;"_s.arg(row, fen(row, u"MoneyIn"),
+           " ON CONFLICT (MonthAccount, MonthKey) DO UPDATE SET MonthCount = MoneyMonth.MonthCount + 1,"
+           " MonthInFen = MoneyMonth.MonthInFen + excluded.MonthInFen,"
+           " MonthOutFen = MoneyMonth.MonthOutFen + excluded.MonthOutFen,"
+           " MonthSumFen = MoneyMonth.MonthSumFen + excluded.MonthSumFen;"_s.arg(row, fen(row, u"MoneyIn"),
                                                                       fen(row, u"MoneyOut"), fen(row, u"MoneySum"));
 }
 
@@ -474,7 +475,7 @@ QString check(QSqlDatabase db)
         const QString name = QString::fromUtf16(table.name);
         if (!present.contains(name, Qt::CaseInsensitive))
             return u"该文件不是本软件的数据库（缺少数据表 %1）"_s.arg(name);
-        const QSqlRecord record = db.record(name);
+        const QSqlRecord record = Dialect::tableRecord(db, name);
         for (const Column& column : table.columns) {
             if (column.since <= checked && record.indexOf(QString::fromUtf16(column.name)) < 0)
                 return u"该文件不是本软件的数据库（数据表 %1 缺少字段 %2）"_s.arg(

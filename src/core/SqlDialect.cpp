@@ -102,6 +102,11 @@ QString resultFieldName(const QSqlQuery& query, int column)
     return name;
 }
 
+QSqlRecord tableRecord(const QSqlDatabase& db, const QString& table)
+{
+    return db.record(isPostgres(db) ? table.toLower() : table);
+}
+
 std::optional<qint64> keyCounter(QSqlDatabase db, const QString& table, const QString& keyColumn, QString* error)
 {
     QSqlQuery query(db);

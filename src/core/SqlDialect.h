@@ -2,6 +2,8 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlRecord>
 #include <QString>
 
 #include <optional>
@@ -35,6 +37,10 @@ void unlockSession(QSqlDatabase db, const QString& name);
 // unquoted names to lower case ("moneyin") while rows are read by "MoneyIn".
 // Looks the name up among the schema's columns, then in the query's own text.
 QString resultFieldName(const QSqlQuery& query, int column);
+
+// The columns of a table as the engine has them (Qt's PostgreSQL driver finds
+// a table only by its folded, lower-case name).
+QSqlRecord tableRecord(const QSqlDatabase& db, const QString& table);
 
 // The key a table hands out next (SQLite: sqlite_sequence; PostgreSQL: the
 // identity sequence of the key column), and setting it, so that a copy never

@@ -3,6 +3,7 @@
 #include "Query.h"
 #include "Rows.h"
 #include "Schema.h"
+#include "SqlDialect.h"
 #include "ScriptedMessages.h"
 #include "TestProgram.h"
 #include "Transaction.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
@@ -29,6 +31,10 @@ private slots:
     void openRefusesWhatIsNotOurs_data();
     void openRefusesWhatIsNotOurs();
     void openAcceptsADatabaseWithoutTheSupervisor();
+    void openRefusesAServerDatabaseNotOurs_data();
+    void openRefusesAServerDatabaseNotOurs();
+    void unreachableServerIsSaidInWords_data();
+    void unreachableServerIsSaidInWords();
     void interruptedCreationLeavesNoFile();
     void killedCreationsLeftoversGoAtTheNext();
     void demoDatabaseShowsAWorkingRink();
@@ -43,13 +49,17 @@ void DatabaseTest::newDatabaseHasEveryTableAndColumn()
     program.createAndOpenDatabase();
     QSqlDatabase db = Database::connection();
     for (const Schema::Table& table : Schema::tables()) {
-        const QSqlRecord record = db.record(QString::fromUtf16(table.name));
+        const QSqlRecord record = Dialect::tableRecord(db, QString::fromUtf16(table.name));
         QCOMPARE(record.count(), int(table.columns.size()));
         for (const Schema::Column& column : table.columns)
             QVERIFY2(record.indexOf(QString::fromUtf16(column.name)) >= 0, qPrintable(QString::fromUtf16(column.name)));
     }
-    QCOMPARE(scalar(u"PRAGMA user_version"_s).toInt(), Schema::version);
+    QString error;
+    QCOMPARE(Schema::fileVersion(db, &error), Schema::version);
     QCOMPARE(Schema::check(db), QString());
+    if (onPostgres())
+        return;
+    QCOMPARE(scalar(u"PRAGMA user_version"_s).toInt(), Schema::version);
     // The spot checks of the column names the other areas rely on.
     for (const char* column : {"GetPaySum3", "MoneyGetPay", "PrintValue10", "DayBalance", "BookUseTime", "RoomOtherCost"})
         QVERIFY(countRows(u"Select * From sqlite_master Where sql Like ?"_s, {u"%"_s + QLatin1String(column) + u"%"_s}) > 0);
@@ -84,6 +94,17 @@ void DatabaseTest::newDatabaseHasReservedAndStartingRows()
 void DatabaseTest::creationRefusesToOverwrite()
 {
     TestProgram program;
+    if (onPostgres()) {
+        // A server database holding a rink's data is never built over.
+        program.createAndOpenDatabase();
+        addRoom(u"A01"_s, u"空闲"_s);
+        QString error;
+        QVERIFY(!createDatabase(program.databaseTarget(), true, &error));
+        QCOMPARE(error, u"该数据库已有本软件的数据表（Room），不会覆盖：PostgreSQL：%1"_s.arg(
+                            program.databaseTarget().location));
+        QCOMPARE(countRows(u"Select * From Room Where RoomIndex > 1"_s), 1);
+        return;
+    }
     QFile existing(program.databaseFile());
     QVERIFY(existing.open(QIODevice::WriteOnly));
     existing.write("keep me");
@@ -127,6 +148,8 @@ void DatabaseTest::openRefusesWhatIsNotOurs()
 {
     QFETCH(QByteArray, kind);
     QFETCH(QString, reason);
+    if (onPostgres())
+        QSKIP("damaged database files are SQLite's");
     TestProgram program;
     const QString path = program.databaseFile();
     if (kind == "text") {
@@ -170,7 +193,67 @@ void DatabaseTest::openAcceptsADatabaseWithoutTheSupervisor()
     QCOMPARE(ExecSql(SqlText(u"Delete From Power"_s)), 1);
     Database::close();
     QString error;
-    QVERIFY2(Database::open(program.databaseFile(), &error), qPrintable(error));
+    QVERIFY2(Database::open(program.databaseTarget(), &error), qPrintable(error));
+}
+
+void DatabaseTest::openRefusesAServerDatabaseNotOurs_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no version mark") << u"Drop Table ServerInfo"_s
+                                     << u"该数据库不是本软件的数据库（没有版本标记），请先用 glidewarden --create-database --postgres 创建"_s;
+    QTest::newRow("newer version") << u"Update ServerInfo Set InfoValue = '99'"_s
+                                   << u"该数据库由更新版本的软件创建（版本 99），本软件无法使用"_s;
+    QTest::newRow("missing table") << u"Drop Table Bill"_s << u"该文件不是本软件的数据库（缺少数据表 Bill）"_s;
+}
+
+// A server database that is not ours, or too new for this program, is left
+// alone with a reason rather than opened (and then written to) wrongly.
+void DatabaseTest::openRefusesAServerDatabaseNotOurs()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, reason);
+    if (!onPostgres())
+        QSKIP("a server database");
+    TestProgram program;
+    program.createAndOpenDatabase();
+    {
+        QSqlQuery query(Database::connection());
+        QVERIFY2(query.exec(change), qPrintable(query.lastError().text()));
+    }
+    Database::close();
+    QString error;
+    QVERIFY(!Database::open(program.databaseTarget(), &error));
+    QCOMPARE(error, u"数据库无法打开：PostgreSQL：%1\n%2"_s.arg(program.databaseTarget().location, reason));
+    QVERIFY(!Database::isOpen());
+}
+
+void DatabaseTest::unreachableServerIsSaidInWords_data()
+{
+    QTest::addColumn<QString>("conninfo");
+    QTest::addColumn<QString>("serverSays");
+    QTest::newRow("nobody listening") << u"host=127.0.0.1 port=1 connect_timeout=5"_s << u"Connection refused"_s;
+    QTest::newRow("wrong password") << u"host=127.0.0.1 password=not-the-password"_s
+                                    << u"password authentication failed"_s;
+    QTest::newRow("no such database") << u"dbname=gw_no_such_database"_s << u"gw_no_such_database"_s;
+}
+
+// The operator reads the server's own reason and can pass it on; nothing is
+// created on the server.
+void DatabaseTest::unreachableServerIsSaidInWords()
+{
+    QFETCH(QString, conninfo);
+    QFETCH(QString, serverSays);
+    if (!onPostgres())
+        QSKIP("a server database");
+    TestProgram program;
+    QString error;
+    QVERIFY(!Database::open({Engine::PostgreSQL, conninfo}, &error));
+    QVERIFY2(error.startsWith(u"无法连接数据库服务器："_s), qPrintable(error));
+    QVERIFY2(error.contains(serverSays), qPrintable(error));
+    QVERIFY2(!error.contains(u"not-the-password"_s), qPrintable(error));
+    QVERIFY(!Database::isOpen());
+    QVERIFY(!QSqlDatabase::contains(QLatin1String(QSqlDatabase::defaultConnection)));
 }
 
 namespace {
@@ -197,6 +280,8 @@ public:
 
 void DatabaseTest::interruptedCreationLeavesNoFile()
 {
+    if (onPostgres())
+        QSKIP("a server database is built in one transaction, without files");
     TestProgram program;
     const QString target = program.databaseFile();
     const QString folder = QFileInfo(target).absolutePath();
@@ -222,6 +307,8 @@ void DatabaseTest::interruptedCreationLeavesNoFile()
 // and journal beside the target for good.
 void DatabaseTest::killedCreationsLeftoversGoAtTheNext()
 {
+    if (onPostgres())
+        QSKIP("a server database is built in one transaction, without files");
     TestProgram program;
     const QString target = program.databaseFile();
     const QDir folder = QFileInfo(target).absoluteDir();

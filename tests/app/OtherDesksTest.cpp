@@ -88,6 +88,8 @@ void OtherDesksTest::cleanup()
 
 void OtherDesksTest::startWindow()
 {
+    // The automatic copy at start-up is no part of what is tested here.
+    QVERIFY(writeSetting(Setting::AutoBackup, QString::fromUtf16(option::AutoBackupOff)));
     // The window opens the database the options name, as the program does.
     if (onPostgres()) {
         QVERIFY(writeSetting(Setting::DatabaseEngine, QString::fromUtf16(option::EnginePostgres)));
@@ -157,7 +159,7 @@ void OtherDesksTest::dashboardKeepsPageHighlightAndRunningTimes()
     QVERIFY(board->priorButton()->isEnabled());
     QCOMPARE(board->counter(0)->text(), u"空闲：19"_s);
     QCOMPARE(board->counter(2)->text(), u"占用：1"_s);
-    QVERIFY(messages->shown.isEmpty());
+    QVERIFY2(messages->shown.isEmpty(), qPrintable(messages->texts().join(u'|')));
     // A name changed elsewhere shows on its page too.
     board->priorButton()->click();
     QCOMPARE(board->tile(0)->name(), u"A01号"_s);
@@ -168,9 +170,10 @@ void OtherDesksTest::failedReloadShowsNoMessage()
     addRoom(u"A01"_s, u"空闲"_s);
     startWindow();
     // A reload the operator asked for says it failed; one nobody asked for keeps quiet.
-    exec(secondDesk, u"Alter Table Room Rename To RoomAway"_s);
+    // Statements that change tables cannot be prepared on every engine.
+    QVERIFY(QSqlQuery(secondDesk).exec(u"Alter Table Room Rename To RoomAway"_s));
     form->FollowOtherDesks();
-    QVERIFY(messages->shown.isEmpty());
+    QVERIFY2(messages->shown.isEmpty(), qPrintable(messages->texts().join(u'|')));
     QCOMPARE(board->tile(0)->name(), u"A01"_s);
     board->RefreshRooms();
     QCOMPARE(messages->texts(), QStringList{u"刷新房间时出错"_s});
@@ -207,7 +210,7 @@ void OtherDesksTest::financeWindowKeepsItsPageAndSelection()
     QVERIFY(finance->journalGrid->currentRow());
     QCOMPARE(finance->journalGrid->currentRow()->value(u"MoneyIndex"_s).toInt(), selected);
     QCOMPARE(finance->reportGrid->footer(0), u"3条"_s);
-    QVERIFY(messages->shown.isEmpty());
+    QVERIFY2(messages->shown.isEmpty(), qPrintable(messages->texts().join(u'|')));
     finance->hide();
 }
 
@@ -224,7 +227,7 @@ void OtherDesksTest::tilesFollowACheckoutOnTheSecondDesk()
     QTRY_COMPARE(board->tile(0)->picture(), TilePicture::Idle);
     QCOMPARE(board->tile(0)->timeText(), u"空闲"_s);
     QCOMPARE(board->counter(0)->text(), u"空闲：1"_s);
-    QVERIFY(messages->shown.isEmpty());
+    QVERIFY2(messages->shown.isEmpty(), qPrintable(messages->texts().join(u'|')));
 }
 
 QTEST_MAIN(OtherDesksTest)

@@ -44,15 +44,12 @@ sleep 1
 export DISPLAY="$display"
 "$work/desk1/glidewarden" &
 desk1=$!
-"$work/desk2/deskcheckout" "$work/desk2" 15 > "$work/desk2.log" 2>&1 &
+"$work/desk2/deskcheckout" "$work/desk2" 30 > "$work/desk2.log" 2>&1 &
 desk2=$!
 
-# Both desks are up some seconds after the right-hand one says it is ready.
-while ! grep -q '^ready' "$work/desk2.log"; do
-    kill -0 "$desk2" || { cat "$work/desk2.log"; exit 1; }
-    sleep 0.2
-done
-sleep 5
+# Both windows are on the screen and have drawn their tiles.
+xdotool search --sync --onlyvisible --name '二号前台' >/dev/null
+sleep 10
 import -window root "$out/pg-before.png"
 while ! grep -q '^checked out\|^no occupied' "$work/desk2.log"; do
     kill -0 "$desk2" || { cat "$work/desk2.log"; exit 1; }

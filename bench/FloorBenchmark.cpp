@@ -1,12 +1,17 @@
 // Times the room floor's busiest operations on a fresh database and on a large
 // one, beside the floor: the same reads and writes as a minimal hand-written
-// SQLite transaction. Usage: floor_benchmark LARGE_DB
+// SQLite transaction. Given a PostgreSQL server (--postgres CONNINFO, or the
+// PG* variables as pg_virtualenv sets them), the same operations run on a
+// fresh demo database made on it, and on a large one already there with
+// --postgres-large CONNINFO, and the engines are printed side by side.
+// Usage: floor_benchmark LARGE_DB [--postgres CONNINFO] [--postgres-large CONNINFO]
 #include "Bookings.h"
 #include "Checkout.h"
 #include "CostEntries.h"
 #include "DashboardRooms.h"
 #include "Database.h"
 #include "DatabaseCreator.h"
+#include "DatabaseTarget.h"
 #include "Globals.h"
 #include "LocalTimeZone.h"
 #include "Query.h"
@@ -20,9 +25,14 @@
 
 #include <sqlite3.h>
 
+#include <QSqlError>
+#include <QSqlQuery>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <optional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -30,6 +40,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int runs = 25;
+// What one desk's operation may take on localhost, on either engine.
+constexpr double aimMs = 20;
 
 double medianMs(const std::function<void()>& prepare, const std::function<void()>& operation)
 {
@@ -51,6 +63,7 @@ public:
     explicit RawDb(const QString& path) { sqlite3_open(path.toUtf8().constData(), &db); }
     ~RawDb() { sqlite3_close(db); }
     void exec(const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+    sqlite3* handle() const { return db; }
     long long query(const char* sql, std::initializer_list<const char*> texts = {})
     {
         sqlite3_stmt* s = nullptr;
@@ -105,17 +118,18 @@ void occupy(int room, const QString& name)
                                 {name}));
 }
 
-Figures measure(const QString& path)
+// The program's own operations, on either engine.
+Figures measureProgram(const gw::DatabaseTarget& target)
 {
     QString error;
-    if (!gw::Database::open(path, &error))
+    if (!gw::Database::open(target, &error))
         qFatal("%s", qPrintable(error));
     QSqlQuery pick(gw::Database::connection());
     pick.exec(u"Select RoomIndex, RoomName From Room Where RoomIndex > 1 And RoomType = '计时收费' Order By RoomIndex Limit 1"_s);
     pick.next();
     const int room = pick.value(0).toInt();
     const QString name = pick.value(1).toString();
-    const QByteArray nameUtf8 = name.toUtf8();
+    pick.finish();
     occupy(room, name);
 
     Figures f{};
@@ -151,8 +165,24 @@ Figures measure(const QString& path)
             qFatal("checkout failed");
     });
     gw::Database::close();
+    return f;
+}
 
+// The same on a SQLite file, with the hand-written floors.
+Figures measure(const QString& path)
+{
+    Figures f = measureProgram({gw::Engine::SQLite, path});
     RawDb raw(path);
+    const QByteArray nameUtf8 = [&raw] {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(raw.handle(), "SELECT RoomName FROM Room WHERE RoomIndex > 1 AND RoomType = '计时收费' "
+                                         "ORDER BY RoomIndex LIMIT 1", -1, &s, nullptr);
+        QByteArray name;
+        if (sqlite3_step(s) == SQLITE_ROW)
+            name = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        sqlite3_finalize(s);
+        return name;
+    }();
     const char* n = nameUtf8.constData();
     f.roomShowFloor = medianMs([] {}, [&] {
         raw.exec("BEGIN");
@@ -207,6 +237,74 @@ void print(const char* label, const Figures& f)
                 f.refreshRules, f.refreshFloor, f.refreshRules / f.refreshFloor);
 }
 
+// One operation on each engine, beside the aim; "-" where an engine did not run.
+void sideBySideLine(const char* label, const char* what, double sqlite, std::optional<double> postgres)
+{
+    const double worst = std::max(sqlite, postgres.value_or(0));
+    if (postgres)
+        std::printf("%-16s %-22s %9.2f ms %13.2f ms   %s\n", label, what, sqlite, *postgres,
+                    worst <= aimMs ? "under 20 ms" : "OVER 20 ms");
+    else
+        std::printf("%-16s %-22s %9.2f ms %16s\n", label, what, sqlite, "-");
+}
+
+void sideBySide(const char* label, const Figures& sqlite, const std::optional<Figures>& postgres)
+{
+    auto pg = [&postgres](double Figures::*field) {
+        return postgres ? std::optional<double>((*postgres).*field) : std::nullopt;
+    };
+    sideBySideLine(label, "room window show", sqlite.roomShow, pg(&Figures::roomShow));
+    sideBySideLine(label, "  its reads (no window)", sqlite.roomShowRules, pg(&Figures::roomShowRules));
+    sideBySideLine(label, "checkout with serials", sqlite.checkout, pg(&Figures::checkout));
+    sideBySideLine(label, "dashboard refresh", sqlite.refresh, pg(&Figures::refresh));
+    sideBySideLine(label, "  its reads (no tiles)", sqlite.refreshRules, pg(&Figures::refreshRules));
+}
+
+// A database of its own on the server for the fresh demo, dropped at the end.
+class ScratchDatabase {
+public:
+    explicit ScratchDatabase(const QString& conninfo) : server(conninfo)
+    {
+        QString error;
+        if (!gw::Database::connectTo({gw::Engine::PostgreSQL, server}, adminName(), &error))
+            qFatal("%s", qPrintable(error));
+        // A name of digits only: database names cannot be bound parameters.
+        name = u"gwbench_%1"_s.arg(QCoreApplication::applicationPid());
+        run(u"Drop Database If Exists "_s + name);
+        run(u"Create Database "_s + name);
+    }
+    ~ScratchDatabase()
+    {
+        run(u"Drop Database If Exists "_s + name + u" With (Force)"_s);
+        gw::Database::disconnect(adminName());
+    }
+    gw::DatabaseTarget target() const
+    {
+        // In a libpq connection string the last value of a key counts.
+        return {gw::Engine::PostgreSQL, (server + u" dbname="_s + name).trimmed()};
+    }
+
+private:
+    static QString adminName() { return u"benchAdmin"_s; }
+    void run(const QString& sql)
+    {
+        QSqlQuery query(QSqlDatabase::database(adminName(), false));
+        if (!query.exec(sql))
+            qFatal("%s", qPrintable(query.lastError().text()));
+    }
+    QString server;
+    QString name;
+};
+
+std::optional<QString> option(int argc, char** argv, const char* name)
+{
+    for (int i = 2; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], name) == 0)
+            return QString::fromLocal8Bit(argv[i + 1]);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -214,10 +312,17 @@ int main(int argc, char** argv)
     gw::pinLocalTimeZone(); // as the program does at start-up
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: floor_benchmark LARGE_DB\n");
+    if (argc < 2 || argc % 2 != 0) {
+        std::fprintf(stderr, "usage: floor_benchmark LARGE_DB [--postgres CONNINFO] [--postgres-large CONNINFO]\n");
         return 2;
     }
+    // Under pg_virtualenv the PG* variables name the server; libpq reads them
+    // itself when the connection string leaves them out.
+    std::optional<QString> server = option(argc, argv, "--postgres");
+    if (!server && qEnvironmentVariableIsSet("PGHOST"))
+        server = QString();
+    const std::optional<QString> largeServer = option(argc, argv, "--postgres-large");
+
     QTemporaryDir dir;
     gw::initProgramGlobals(dir.path(), QDate::currentDate());
     const QString fresh = dir.filePath(u"fresh.db"_s);
@@ -225,7 +330,23 @@ int main(int argc, char** argv)
     if (!gw::createDatabase(fresh, true, &error))
         qFatal("%s", qPrintable(error));
     std::printf("medians of %d runs\n", runs);
-    print("fresh demo", measure(fresh));
-    print("large", measure(QString::fromLocal8Bit(argv[1])));
+    const Figures freshFigures = measure(fresh);
+    print("fresh demo", freshFigures);
+    const Figures largeFigures = measure(QString::fromLocal8Bit(argv[1]));
+    print("large", largeFigures);
+
+    std::optional<Figures> freshPostgres;
+    std::optional<Figures> largePostgres;
+    if (server) {
+        ScratchDatabase scratch(*server);
+        if (!gw::createDatabase(scratch.target(), true, &error))
+            qFatal("%s", qPrintable(error));
+        freshPostgres = measureProgram(scratch.target());
+    }
+    if (largeServer)
+        largePostgres = measureProgram({gw::Engine::PostgreSQL, *largeServer});
+    std::printf("\n%-16s %-22s %12s %16s\n", "", "", "SQLite", "PostgreSQL");
+    sideBySide("fresh demo", freshFigures, freshPostgres);
+    sideBySide("large", largeFigures, largePostgres);
     return 0;
 }

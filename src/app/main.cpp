@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "CopyDatabaseCommand.h"
 #include "CreateDatabaseCommand.h"
 #include "DataFolder.h"
 #include "LocalTimeZone.h"
@@ -22,6 +23,10 @@ int main(int argc, char* argv[])
         QCoreApplication app(argc, argv);
         gw::runInformationCommand(arguments, QCoreApplication::applicationDirPath());
         return 0;
+    }
+    if (gw::isCopyDatabaseCommand(arguments)) {
+        QCoreApplication app(argc, argv);
+        return gw::runCopyDatabaseCommand(arguments);
     }
     if (gw::isCreateDatabaseCommand(arguments)) {
         QCoreApplication app(argc, argv);

@@ -1,12 +1,12 @@
 #include "DatabaseCreator.h"
 
 #include "DemoData.h"
+#include "PartialFile.h"
 #include "Query.h"
 #include "Rows.h"
 #include "Database.h"
 #include "Schema.h"
 #include "SqlDialect.h"
-#include "StaleFiles.h"
 #include "Transaction.h"
 
 #include <QFile>
@@ -144,43 +144,6 @@ bool build(QSqlDatabase db, bool demo, QString* error)
     return true;
 }
 
-// The file a new database is built in, beside the target so that the final
-// rename stays on one file system. Removed with its journal on every way out
-// but the one that renamed it into place.
-class PartialFile {
-public:
-    explicit PartialFile(const QString& target)
-        : path(target + u"."_s + QUuid::createUuid().toString(QUuid::Id128).left(12) + u".part"_s)
-    {
-    }
-    ~PartialFile()
-    {
-        if (!placed) {
-            QFile::remove(path);
-            QFile::remove(path + u"-journal"_s);
-        }
-    }
-    PartialFile(const PartialFile&) = delete;
-    PartialFile& operator=(const PartialFile&) = delete;
-
-    bool moveTo(const QString& target, QString* error)
-    {
-        // QFile::rename never replaces an existing file.
-        QFile file(path);
-        if (!file.rename(target)) {
-            *error = u"无法把新数据库改名为 %1：%2"_s.arg(target, file.errorString());
-            return false;
-        }
-        placed = true;
-        return true;
-    }
-
-    const QString path;
-
-private:
-    bool placed = false;
-};
-
 // A connection of its own to the file being built, closed and dropped on every way out.
 class BuildConnection {
 public:
@@ -267,10 +230,7 @@ bool createDatabase(const QString& path, bool demo, QString* error)
     // Built under another name and renamed into place only when complete, so
     // that an interrupted creation never leaves a file under the target's name.
     // One that was killed left its partial file and journal; they go now.
-    const QFileInfo target(path);
-    RemoveStaleFiles(target.absolutePath(),
-                     QRegularExpression(QRegularExpression::escape(target.fileName()) +
-                                        u"\\.[0-9a-f]{12}\\.part(-journal)?"_s));
+    PartialFile::removeStale(path);
     PartialFile partial(path);
     {
         BuildConnection connection(partial.path);

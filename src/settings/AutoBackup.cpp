@@ -2,8 +2,11 @@
 
 #include "AuditLog.h"
 #include "Database.h"
+#include "DatabaseCopy.h"
 #include "Maintenance.h"
 #include "Settings.h"
+#include "SharedAutoBackup.h"
+#include "SqlDialect.h"
 #include "StaleFiles.h"
 
 #include <QDeadlineTimer>
@@ -45,6 +48,11 @@ sqlite3* handleOf(QSqlDatabase db)
 // slow disk or a huge file must not hold up the start or the end of the program.
 bool copyOpenDatabase(const QString& target, int timeLimitMs, QString* error)
 {
+    if (Dialect::isPostgres(Database::connection())) {
+        CopyReport report;
+        return copyDatabaseToFile(Database::connection(), target, ExistingFile::Replace, &report, error,
+                                  QDeadlineTimer(timeLimitMs));
+    }
     sqlite3* source = handleOf(Database::connection());
     if (!source) {
         *error = u"数据库没有打开"_s;
@@ -171,7 +179,7 @@ bool WriteAutoBackup(const QDateTime& now, int timeLimitMs, QString* error)
     }
     // A copy stopped by a killed program left its partial file, and SQLite's
     // rollback journal of it, under names no later copy writes to.
-    RemoveStaleFiles(folder, QRegularExpression(u"自动备份[0-9]{14}\\.db\\.part(-journal)?"_s));
+    RemoveStaleFiles(folder, QRegularExpression(u"自动备份[0-9]{14}\\.db(\\.[0-9a-f]{12})?\\.part(-journal)?"_s));
     const QString written = AutoBackupName(now);
     if (!copyOpenDatabase(folder + u'/' + written, timeLimitMs, error))
         return false;
@@ -189,6 +197,8 @@ AutoBackupOutcome RunStartBackup(const QDateTime& now)
 {
     if (!AutoBackupEnabled())
         return AutoBackupOutcome::Off;
+    if (Dialect::isPostgres(Database::connection()))
+        return RunSharedStartBackup(now);
     if (AutoBackupDoneOn(now.date()))
         return AutoBackupOutcome::NotDue;
     QString error;
@@ -203,6 +213,8 @@ AutoBackupOutcome RunExitBackup(const QDateTime& now)
 {
     if (!AutoBackupEnabled())
         return AutoBackupOutcome::Off;
+    if (Dialect::isPostgres(Database::connection()))
+        return RunSharedExitBackup(now);
     QString error;
     if (!WriteAutoBackup(now, AutoBackupTimeLimitMs, &error)) {
         ReportAutoBackupFailure(now, error);

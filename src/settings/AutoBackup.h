@@ -33,16 +33,20 @@ bool AutoBackupDoneOn(const QDate& day);
 inline constexpr int AutoBackupTimeLimitMs = 5000;
 
 // Writes a copy named for `now` (a consistent copy by SQLite's online backup,
-// never the live file) and then deletes the copies the rule lets go, never the
+// never the live file; of a database on a server, a SQLite file of its tables
+// and rows, see DatabaseCopy.h) and then deletes the copies the rule lets go, never the
 // one just written (a clock set back may date it before the kept ones). A copy
 // that takes longer than `timeLimitMs` is stopped and counts as failed;
 // nothing half-written stays.
 bool WriteAutoBackup(const QDateTime& now, int timeLimitMs, QString* error);
 
-enum class AutoBackupOutcome { Written, Off, NotDue, Failed };
-// At start: a copy when backups are on and none is dated today.
+// OtherDesk: the database is on a server and another desk is making a copy.
+enum class AutoBackupOutcome { Written, Off, NotDue, Failed, OtherDesk };
+// At start: a copy when backups are on and none is dated today (on a server:
+// made by no desk today, see SharedAutoBackup.h).
 AutoBackupOutcome RunStartBackup(const QDateTime& now);
-// At the end of the program: a copy when backups are on.
+// At the end of the program: a copy when backups are on (on a server: unless
+// another desk is making one).
 AutoBackupOutcome RunExitBackup(const QDateTime& now);
 
 // Keeps a failed backup for the next start to show ("自动备份失败：…").

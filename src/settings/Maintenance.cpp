@@ -3,10 +3,12 @@
 #include "AuditLog.h"
 #include "Clock.h"
 #include "Database.h"
+#include "DatabaseCopy.h"
 #include "DateText.h"
 #include "Globals.h"
 #include "Query.h"
 #include "Schema.h"
+#include "SqlDialect.h"
 #include "StaleFiles.h"
 #include "Transaction.h"
 
@@ -198,7 +200,14 @@ bool copyOpenDatabase(const QString& target, QString* error)
     QFile::remove(partial);
     // A backup that was killed left its partial file; under a dated name the
     // next backup does not write to, it would stay for good.
-    RemoveStaleFiles(BackupFolder(), QRegularExpression(u"(锐滑晶轮[0-9]{8}|(恢复前|升级前)备份[0-9]{14})\\.db\\.part"_s));
+    RemoveStaleFiles(BackupFolder(), QRegularExpression(u"(锐滑晶轮[0-9]{8}|(恢复前|升级前)备份[0-9]{14})\\.db"
+                                                        u"(\\.part|\\.[0-9a-f]{12}\\.part(-journal)?)"_s));
+    if (Dialect::isPostgres(Database::connection())) {
+        // The server's data goes into a SQLite file of the same tables, built
+        // beside the target and renamed over it when complete and checked.
+        CopyReport report;
+        return copyDatabaseToFile(Database::connection(), target, ExistingFile::Replace, &report, error);
+    }
     QSqlQuery query(Database::connection());
     if (!runQuery(query, SqlText(u"VACUUM INTO ?"_s, {partial}), error)) {
         QFile::remove(partial);
@@ -269,8 +278,20 @@ bool BackupDatabase(const QString& target, QString* error)
     return true;
 }
 
+QString RestoreRefusal()
+{
+    if (!Dialect::isPostgres(Database::connection()))
+        return {};
+    return u"数据库服务器模式下不能在程序内恢复备份。请在所有前台退出后，用 glidewarden --copy-database 备份文件 "
+           u"postgres:连接串 复制到一个新的空数据库，再把各前台的连接改到该数据库。"_s;
+}
+
 RestoreOutcome RestoreDatabase(const QString& source, QString* error)
 {
+    if (const QString refusal = RestoreRefusal(); !refusal.isEmpty()) {
+        *error = refusal;
+        return RestoreOutcome::Refused;
+    }
     const QString current = databasePath();
     // A database reached through a link stays a link: the file it points to is replaced.
     const QString canonical = QFileInfo(current).canonicalFilePath();

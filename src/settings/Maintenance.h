@@ -13,12 +13,19 @@ bool EnsureBackupFolder();
 
 // A consistent copy of the open database, taken by SQLite itself while the
 // program keeps using it; an existing file of that name is replaced whole.
-// Refuses the open database file itself, under whatever path. The backup is
+// Refuses the open database file itself, under whatever path. On a database
+// server the copy is a SQLite file of the same tables and rows (see
+// DatabaseCopy.h), so that one backup format serves both. The backup is
 // logged afterwards; when only that row fails, the result is true and `error`
 // says why the log has no row.
 bool BackupDatabase(const QString& target, QString* error);
 
-enum class RestoreOutcome { Done, NotOurs, Damaged, SafetyCopyFailed, CopyFailed };
+// Empty when a backup can be restored from inside the program; otherwise why
+// not and what to do instead. On a database server other desks work on the
+// data: a restore is a copy into a new database while every desk is closed.
+QString RestoreRefusal();
+
+enum class RestoreOutcome { Done, NotOurs, Damaged, SafetyCopyFailed, CopyFailed, Refused };
 
 // Puts a backup in place of the database: the chosen file is copied once, by
 // SQLite (a WAL-mode file with its -wal), into a file beside the database;
@@ -28,6 +35,7 @@ enum class RestoreOutcome { Done, NotOurs, Damaged, SafetyCopyFailed, CopyFailed
 // the connection is closed for the replacement and opened again afterwards, on
 // the restored file or, when the copy failed, on the old one. The restore's
 // log row is written into the copy before it is renamed into place.
+// Refused, changing nothing, where RestoreRefusal() says so.
 RestoreOutcome RestoreDatabase(const QString& source, QString* error);
 
 // "清空预订": every booking goes, booked rooms become idle. One transaction.

@@ -157,6 +157,11 @@ void TFormSetting::DataSaveExecute()
 
 void TFormSetting::DataLoadExecute()
 {
+    // Said before the warning: on a database server there is nothing to confirm.
+    if (const QString refusal = RestoreRefusal(); !refusal.isEmpty()) {
+        messages().information(refusal);
+        return;
+    }
     if (!messages().question(u"恢复警告"_s, u"数据库恢复将导致当前数据全部丢失，是否继续？"_s))
         return;
     const QString path = fileDialogs().openFileName(u"数据库恢复"_s, BackupFolder(), u"数据库文件 (*.db)"_s);
@@ -183,6 +188,9 @@ void TFormSetting::DataLoadExecute()
         return;
     case RestoreOutcome::CopyFailed:
         messages().information(u"数据库恢复失败，当前数据库保持不变。\n%1"_s.arg(error));
+        return;
+    case RestoreOutcome::Refused:
+        messages().information(error);
         return;
     }
 }

@@ -259,8 +259,10 @@ void TFormGetPay::showRecord()
 bool TFormGetPay::proposeSerial()
 {
     QString error;
-    const std::optional<QString> serial = MakeMoneySerial(Kind, Finance.financeDate(), &error);
-    serialEdit->setText(serial.value_or(QString()));
+    proposedDay = Finance.financeDate();
+    const std::optional<QString> serial = MakeMoneySerial(Kind, proposedDay, &error);
+    proposedSerial = serial.value_or(QString());
+    serialEdit->setText(proposedSerial);
     if (!serial)
         messages().information(u"数据库打开失败"_s);
     return serial.has_value();

@@ -2,6 +2,7 @@
 
 #include "FinanceHooks.h"
 
+#include <QDate>
 #include <QDialog>
 
 #include <functional>
@@ -86,6 +87,11 @@ private:
     bool proposeSerial();
     void report(const MoneyRecordResult& result);
     void closeQueued();
+
+    // The serial last proposed and the day it was drawn for: a new record
+    // whose serial box still holds it draws again if another desk took it.
+    QString proposedSerial;
+    QDate proposedDay;
 };
 
 } // namespace gw

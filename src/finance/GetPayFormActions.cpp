@@ -85,12 +85,21 @@ bool TFormGetPay::saveNew()
                 LinkedGetPay = *getPay;
         }
     }
-    const MoneyRecordResult result = AddMoneyRecord(input, Kind, LinkedGetPay, Clock::today());
+    // A serial the operator typed is kept as typed, even when it reads as the proposed one.
+    const bool proposed = !serialEdit->isModified() && !proposedSerial.isEmpty() && input.serial == proposedSerial;
+    const MoneyRecordResult result =
+        AddMoneyRecord(input, Kind, LinkedGetPay, Clock::today(), proposed ? proposedDay : QDate());
     if (result.status != MoneyRecordResult::Status::Saved) {
         report(result);
         return false;
     }
-    messages().information(u"记录新增成功"_s);
+    if (result.serial == input.serial) {
+        messages().information(u"记录新增成功"_s);
+    } else {
+        serialEdit->setText(result.serial);
+        messages().information(u"记录新增成功（单据编号%1已被其他前台使用，本记录的编号为%2）"_s.arg(input.serial,
+                                                                                                  result.serial));
+    }
     if (readSetting(Setting::BillPrint) == QString::fromUtf16(option::PrintOnEntry)) {
         RecordIndex = result.index;
         ActionPrintExecute();

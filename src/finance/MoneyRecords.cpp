@@ -8,6 +8,7 @@
 #include "MoneyTotals.h"
 #include "Query.h"
 #include "Rows.h"
+#include "Serials.h"
 #include "Transaction.h"
 #include "Transfer.h"
 
@@ -147,7 +148,7 @@ MoneyRecordResult CheckMoneyRecord(const MoneyRecordInput& input)
 }
 
 MoneyRecordResult AddMoneyRecord(const MoneyRecordInput& input, const QString& kind, int linkedGetPay,
-                                 const QDate& today)
+                                 const QDate& today, const QDate& serialProposedFor)
 {
     QSqlDatabase db = Database::connection();
     Transaction transaction(db);
@@ -156,19 +157,28 @@ MoneyRecordResult AddMoneyRecord(const MoneyRecordInput& input, const QString& k
     MoneyRecordResult result = CheckMoneyRecord(input);
     if (result.status != Status::Saved)
         return result;
-    Columns columns = enteredColumns(input, result, kind);
+    QString error;
+    MoneyRecordInput written = input;
+    if (serialProposedFor.isValid()) {
+        const std::optional<QString> serial = ConfirmMoneySerial(input.serial, kind, serialProposedFor, &error);
+        if (!serial)
+            return stop(Status::Failed, error);
+        written.serial = *serial;
+    }
+    Columns columns = enteredColumns(written, result, kind);
     columns << std::pair{u"MoneyKind"_s, QVariant(kind)}
             << std::pair{u"MoneyGetPay"_s, QVariant(linkedGetPay)}
             << std::pair{u"MoneyRecordTime"_s, QVariant(toDbText(today))}
             << std::pair{u"MoneyPower"_s, QVariant(QString())};
-    QString error;
     const qint64 index = insertRow(db, u"MoneyTable"_s, columns, &error);
     if (index < 0 || !RecalcGetPay(linkedGetPay, &error)
-        || !WriteAuditLog(db, u"新增收支"_s, input.serial, QString(), moneyFields(kind, input, result.amount), &error))
+        || !WriteAuditLog(db, u"新增收支"_s, written.serial, QString(), moneyFields(kind, written, result.amount),
+                          &error))
         return stop(Status::Failed, error);
     if (!transaction.commit())
         return stop(Status::Failed, transaction.error());
     result.index = int(index);
+    result.serial = written.serial;
     return result;
 }
 

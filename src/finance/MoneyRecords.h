@@ -44,6 +44,7 @@ struct MoneyRecordResult {
     Status status = Status::Failed;
     QString error;
     int index = 0; // the record written
+    QString serial; // the serial written (a new record's may differ from the proposed one)
     int accountIndex = 0;
     double amount = 0; // the unsigned amount
 };
@@ -58,8 +59,11 @@ MoneyRecordResult CheckMoneyRecord(const MoneyRecordInput& input);
 // A new record of `kind`: checked as above, written with the signs of its
 // kind, dated `today` as the day of entry, tied to receivable `linkedGetPay`
 // (0 for none) whose paid amount is then recomputed, all in one transaction.
+// `serialProposedFor` is set when the serial is the one the program proposed
+// for that day rather than one the operator typed: the record then takes the
+// next free serial if another desk has used the proposed one meanwhile.
 MoneyRecordResult AddMoneyRecord(const MoneyRecordInput& input, const QString& kind, int linkedGetPay,
-                                 const QDate& today);
+                                 const QDate& today, const QDate& serialProposedFor = QDate());
 
 // Writes the entered fields over record `index`, with the signs of its stored
 // kind, and recomputes the receivable it pays, in one transaction. Refused as

@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "DateText.h"
 #include "Query.h"
+#include "RoomGuard.h"
 #include "RoomStates.h"
 #include "Rows.h"
 #include "Transaction.h"
@@ -86,7 +87,10 @@ bool AddBooking(int roomIndex, const BookingRecord& booking, QString* error)
         *error = transaction.error();
         return false;
     }
-    if (insertRow(Database::connection(), u"Book"_s, bookingColumns(booking), error) < 0
+    // Held first, so that a checkout or a booking change of another desk
+    // either sees this booking or waits for it (see below and Checkout).
+    if (!LockRoomRow(Database::connection(), roomIndex, error)
+        || insertRow(Database::connection(), u"Book"_s, bookingColumns(booking), error) < 0
         || !moveState(roomIndex, room::Idle, room::Booked, error)
         || !WriteAuditLog(Database::connection(), u"新增预订"_s, u"房间 "_s + booking.room, QString(),
                           bookingFields(booking), error))
@@ -138,7 +142,10 @@ WriteOutcome DeleteBooking(int roomIndex, int bookIndex, QString* error)
     }
     std::optional<RoomRecord> room;
     std::optional<BookingRecord> stored;
-    if (!LoadRoom(roomIndex, &room, error) || !LoadBooking(bookIndex, &stored, error))
+    // Held before the bookings are counted: a booking another desk adds
+    // meanwhile is counted, or waits and then turns the idle room booked again.
+    if (!LockRoomRow(Database::connection(), roomIndex, error) || !LoadRoom(roomIndex, &room, error)
+        || !LoadBooking(bookIndex, &stored, error))
         return WriteOutcome::Failed;
     QSqlQuery query(Database::connection());
     if (!runQuery(query, SqlText(u"Delete From Book Where BookIndex = ?"_s, {bookIndex}), error))

@@ -31,6 +31,12 @@ std::optional<int> CheckoutAccount(QString* error)
 
 CheckoutResult RunCheckout(int roomIndex, const CheckoutAmounts& amounts, const QDateTime& now)
 {
+    return RunCheckout(roomIndex, amounts, now, std::nullopt);
+}
+
+CheckoutResult RunCheckout(int roomIndex, const CheckoutAmounts& amounts, const QDateTime& now,
+                           const std::optional<SeenRoom>& seen)
+{
     CheckoutResult result;
     const auto fail = [&result]() -> CheckoutResult& {
         result.status = CheckoutResult::Status::Failed;
@@ -48,9 +54,6 @@ CheckoutResult RunCheckout(int roomIndex, const CheckoutAmounts& amounts, const 
         result.error = transaction.error();
         return fail();
     }
-    const std::optional<QString> billSerial = MakeBillSerial(now.date(), &result.error);
-    if (!billSerial)
-        return fail();
     std::optional<RoomRecord> room;
     if (!LoadRoom(roomIndex, &room, &result.error))
         return fail();
@@ -58,6 +61,28 @@ CheckoutResult RunCheckout(int roomIndex, const CheckoutAmounts& amounts, const 
         result.status = CheckoutResult::Status::RoomNotFound;
         return result;
     }
+    // Only a running task is checked out. The claim comes before the bill and
+    // the income record: a desk that loses it writes neither.
+    SeenRoom task = seen.value_or(SeenRoom::of(*room));
+    if (!task.running())
+        task.state = QString::fromUtf16(room::Occupied);
+    switch (UpdateSeenRoom(db, roomIndex, task,
+                           {{u"RoomState"_s, QString::fromUtf16(room::Idle)}, {u"RoomOtherCost"_s, 0}},
+                           &result.error)) {
+    case GuardOutcome::Holds:
+        break;
+    case GuardOutcome::Changed:
+        result.status = CheckoutResult::Status::OtherDesk;
+        return result;
+    case GuardOutcome::Gone:
+        result.status = CheckoutResult::Status::RoomNotFound;
+        return result;
+    case GuardOutcome::Failed:
+        return fail();
+    }
+    const std::optional<QString> billSerial = MakeBillSerial(now.date(), &result.error);
+    if (!billSerial)
+        return fail();
     const qint64 bill = insertRow(db, u"Bill"_s,
                                   {{u"BillSerial"_s, *billSerial},
                                    {u"BillCreateTime"_s, toDbText(now)},
@@ -108,12 +133,14 @@ CheckoutResult RunCheckout(int roomIndex, const CheckoutAmounts& amounts, const 
                   SqlText(u"Update Cost Set CostBill = ? Where (CostBill = 0) And (CostRoom = ?)"_s, {bill, room->name}),
                   &result.error))
         return fail();
+    // Counted with the room held, so that a booking added by another desk is
+    // either seen here or waits and then finds the room idle.
     const auto booked = RoomHasBookings(room->name, &result.error);
     if (!booked)
         return fail();
-    if (!updateRow(db, u"Room"_s, u"RoomIndex"_s, roomIndex,
-                   {{u"RoomState"_s, QString::fromUtf16(*booked ? room::Booked : room::Idle)}, {u"RoomOtherCost"_s, 0}},
-                   &result.error))
+    if (*booked
+        && !updateRow(db, u"Room"_s, u"RoomIndex"_s, roomIndex, {{u"RoomState"_s, QString::fromUtf16(room::Booked)}},
+                      &result.error))
         return fail();
     if (!transaction.commit()) {
         result.error = transaction.error();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RoomGuard.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -17,7 +19,9 @@ struct CheckoutAmounts {
 };
 
 struct CheckoutResult {
-    enum class Status { Done, RoomNotFound, AccountMissing, Failed };
+    // OtherDesk: the room no longer runs the task the desk saw (another desk
+    // checked it out or changed it); nothing was written.
+    enum class Status { Done, RoomNotFound, AccountMissing, OtherDesk, Failed };
     Status status = Status::Failed;
     int billIndex = 0;
     QString billSerial;
@@ -32,6 +36,11 @@ std::optional<int> CheckoutAccount(QString* error);
 // record with its serial on the checkout account, the room's open consumption
 // moved onto the bill, the room back to "空闲" ("预订" with bookings) and its
 // consumption snapshot to 0. All of it lands, or none of it.
+// The room is claimed first: only while it still runs the task `seen` (the
+// task running now, without it) does anything else get written, so that of
+// two desks checking one room out only one writes a bill.
+CheckoutResult RunCheckout(int roomIndex, const CheckoutAmounts& amounts, const QDateTime& now,
+                           const std::optional<SeenRoom>& seen);
 CheckoutResult RunCheckout(int roomIndex, const CheckoutAmounts& amounts, const QDateTime& now);
 
 } // namespace gw

@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "NameMatch.h"
 #include "Query.h"
+#include "RoomGuard.h"
 #include "Rows.h"
 #include "Transaction.h"
 
@@ -111,6 +112,28 @@ std::optional<double> OpenCostTotal(const QString& roomName, QString* error)
     return query.value(0).toDouble();
 }
 
+namespace {
+
+// The entry with its log row, inside the caller's transaction.
+bool insertCost(QSqlDatabase db, const CostRecord& cost, QString* error)
+{
+    if (insertRow(db, u"Cost"_s,
+                  {{u"CostBill"_s, cost.bill},
+                   {u"CostRoom"_s, cost.room},
+                   {u"CostReason"_s, cost.reason},
+                   {u"CostMoney"_s, cost.money},
+                   {u"CostRemark"_s, cost.remark}},
+                  error)
+        < 0)
+        return false;
+    const std::optional<QString> object = costObject(cost, error);
+    return object
+           && WriteAuditLog(db, cost.bill == 0 ? u"新增消费"_s : u"新增帐单明细"_s, *object, QString(),
+                            costFields(cost), error);
+}
+
+} // namespace
+
 bool AddCost(const CostRecord& cost, QString* error)
 {
     QSqlDatabase db = Database::connection();
@@ -119,24 +142,35 @@ bool AddCost(const CostRecord& cost, QString* error)
         *error = transaction.error();
         return false;
     }
-    std::optional<QString> object;
-    if (insertRow(db, u"Cost"_s,
-                  {{u"CostBill"_s, cost.bill},
-                   {u"CostRoom"_s, cost.room},
-                   {u"CostReason"_s, cost.reason},
-                   {u"CostMoney"_s, cost.money},
-                   {u"CostRemark"_s, cost.remark}},
-                  error)
-            < 0
-        || !(object = costObject(cost, error))
-        || !WriteAuditLog(db, cost.bill == 0 ? u"新增消费"_s : u"新增帐单明细"_s, *object, QString(), costFields(cost),
-                          error))
+    if (!insertCost(db, cost, error))
         return false;
     if (!transaction.commit()) {
         *error = transaction.error();
         return false;
     }
     return true;
+}
+
+WriteOutcome AddRoomCost(int roomIndex, const SeenRoom& seen, const CostRecord& cost, QString* error)
+{
+    QSqlDatabase db = Database::connection();
+    Transaction transaction(db);
+    if (!transaction.isActive()) {
+        *error = transaction.error();
+        return WriteOutcome::Failed;
+    }
+    // Held while the entry is written: a checkout of another desk either
+    // moves this entry onto its bill or finds the room changed.
+    const WriteOutcome held = outcomeOf(UpdateSeenRoom(db, roomIndex, seen, {}, error));
+    if (held != WriteOutcome::Done)
+        return held;
+    if (!insertCost(db, cost, error))
+        return WriteOutcome::Failed;
+    if (!transaction.commit()) {
+        *error = transaction.error();
+        return WriteOutcome::Failed;
+    }
+    return WriteOutcome::Done;
 }
 
 WriteOutcome EditCost(int costIndex, const CostRecord& cost, QString* error)
@@ -152,13 +186,19 @@ WriteOutcome EditCost(int costIndex, const CostRecord& cost, QString* error)
         return WriteOutcome::Failed;
     if (!stored)
         return WriteOutcome::NotFound;
-    if (!updateRow(db, u"Cost"_s, u"CostIndex"_s, costIndex,
-                   {{u"CostRoom"_s, cost.room},
-                    {u"CostReason"_s, cost.reason},
-                    {u"CostMoney"_s, cost.money},
-                    {u"CostRemark"_s, cost.remark}},
-                   error))
+    // Only where the window saw the entry: an open entry that another desk's
+    // checkout has moved onto a bill is that bill's line now.
+    if (stored->bill != cost.bill)
+        return WriteOutcome::OtherDesk;
+    QSqlQuery query(db);
+    if (!runQuery(query,
+                  SqlText(u"Update Cost Set CostRoom = ?, CostReason = ?, CostMoney = ?, CostRemark = ?"
+                          u" Where (CostIndex = ?) And (CostBill = ?)"_s,
+                          {cost.room, cost.reason, cost.money, cost.remark, costIndex, cost.bill}),
+                  error))
         return WriteOutcome::Failed;
+    if (query.numRowsAffected() != 1)
+        return WriteOutcome::OtherDesk;
     AuditChanges changes;
     changes.compare(u"房间名称"_s, stored->room, cost.room);
     changes.compare(u"消费项目"_s, stored->reason, cost.reason);
@@ -180,6 +220,11 @@ WriteOutcome EditCost(int costIndex, const CostRecord& cost, QString* error)
 
 WriteOutcome DeleteCost(int costIndex, QString* error)
 {
+    return DeleteCost(costIndex, std::nullopt, error);
+}
+
+WriteOutcome DeleteCost(int costIndex, std::optional<int> onBill, QString* error)
+{
     QSqlDatabase db = Database::connection();
     Transaction transaction(db);
     if (!transaction.isActive()) {
@@ -191,11 +236,16 @@ WriteOutcome DeleteCost(int costIndex, QString* error)
         return WriteOutcome::Failed;
     if (!stored)
         return WriteOutcome::NotFound;
+    if (onBill && stored->bill != *onBill)
+        return WriteOutcome::OtherDesk;
     QSqlQuery query(db);
-    if (!runQuery(query, SqlText(u"Delete From Cost Where CostIndex = ?"_s, {costIndex}), error))
+    SqlText sql(u"Delete From Cost Where (CostIndex = ?)"_s, {costIndex});
+    if (onBill)
+        sql += SqlText(u" And (CostBill = ?)"_s, {*onBill});
+    if (!runQuery(query, sql, error))
         return WriteOutcome::Failed;
     if (query.numRowsAffected() == 0)
-        return WriteOutcome::NotFound;
+        return onBill ? WriteOutcome::OtherDesk : WriteOutcome::NotFound;
     const std::optional<QString> object = costObject(*stored, error);
     if (!object
         || !WriteAuditLog(db, stored->bill == 0 ? u"删除消费"_s : u"删除帐单明细"_s, *object, costFields(*stored),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RoomRecord.h"
+#include "RoomGuard.h"
 
 #include <QList>
 #include <QStringList>
@@ -26,9 +26,17 @@ std::optional<double> OpenCostTotal(const QString& roomName, QString* error);
 
 // A new entry on a room (bill 0) or on a bill.
 bool AddCost(const CostRecord& cost, QString* error);
-// Writes room, item, amount and remark; the entry's bill stays.
+// A new open entry on the room, written only while the room is as the desk
+// saw it (OtherDesk otherwise): an entry for a customer another desk has just
+// checked out must not wait on the room for the next one.
+WriteOutcome AddRoomCost(int roomIndex, const SeenRoom& seen, const CostRecord& cost, QString* error);
+// Writes room, item, amount and remark; the entry's bill stays. Only while
+// the entry is still on `cost.bill` (0: open), as the window read it;
+// OtherDesk when another desk's checkout has moved it onto a bill since.
 WriteOutcome EditCost(int costIndex, const CostRecord& cost, QString* error);
 WriteOutcome DeleteCost(int costIndex, QString* error);
+// The same for a delete: only while the entry is on `onBill` (0: open).
+WriteOutcome DeleteCost(int costIndex, std::optional<int> onBill, QString* error);
 
 // The item catalogue.
 struct CostItem {

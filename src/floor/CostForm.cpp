@@ -70,6 +70,7 @@ void TFormCost::showEvent(QShowEvent* event)
 
 void TFormCost::FormShow()
 {
+    RoomChanged = false;
     {
         // The entry's own item and amount must not be overwritten by the catalogue on show.
         const QSignalBlocker quiet(ComboBox1);
@@ -94,6 +95,7 @@ void TFormCost::FormShow()
             return;
         }
         if (cost) {
+            shownBill = cost->bill;
             const QSignalBlocker quiet(ComboBox1);
             RoomName->setText(cost->room);
             ComboBox1->setEditText(cost->reason);
@@ -133,12 +135,32 @@ void TFormCost::ActionYesExecute()
         Edit1->setFocus();
         return;
     }
-    cost.bill = PresetBill;
+    // An edited entry stays where the window read it; the write holds only while it still is there.
+    cost.bill = Mode == u"新增"_s ? PresetBill : shownBill;
     cost.room = RoomName->text();
     cost.reason = ComboBox1->currentText();
     cost.remark = Memo1->toPlainText();
     QString error;
-    const bool ok = Mode == u"新增"_s ? AddCost(cost, &error) : EditCost(RecordIndex, cost, &error) != WriteOutcome::Failed;
+    bool ok = false;
+    if (Mode != u"新增"_s) {
+        const WriteOutcome written = EditCost(RecordIndex, cost, &error);
+        if (written == WriteOutcome::OtherDesk) {
+            RoomChanged = true;
+            reject();
+            return;
+        }
+        ok = written != WriteOutcome::Failed;
+    } else if (cost.bill == 0 && PresetSeen) {
+        const WriteOutcome written = AddRoomCost(PresetRoomIndex, *PresetSeen, cost, &error);
+        if (written == WriteOutcome::OtherDesk || written == WriteOutcome::NotFound) {
+            RoomChanged = true;
+            reject();
+            return;
+        }
+        ok = written == WriteOutcome::Done;
+    } else {
+        ok = AddCost(cost, &error);
+    }
     if (!ok) {
         messages().information(u"数据库打开失败"_s);
         return;

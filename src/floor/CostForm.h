@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RoomGuard.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -19,6 +21,13 @@ public:
     int RecordIndex = 0;
     QString PresetRoom;
     int PresetBill = 0;
+    // A new entry on a room: the room and what the room window saw of it. The
+    // entry is written only while the room is still so (an edited entry: only
+    // while it is still on the bill the window read); otherwise the window
+    // sets RoomChanged and closes with Cancel, and the caller says why.
+    int PresetRoomIndex = 0;
+    std::optional<SeenRoom> PresetSeen;
+    bool RoomChanged = false;
 
     void ActionYesExecute();
     void SaveItemExecute(); // "保存": the typed item and amount into the catalogue
@@ -35,6 +44,8 @@ protected:
 private:
     void FormShow();
     void itemChanged(const QString& text);
+
+    int shownBill = 0; // the bill of the entry being edited, as read on show (0: open)
 };
 
 } // namespace gw

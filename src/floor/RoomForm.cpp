@@ -2,10 +2,8 @@
 
 #include "Amounts.h"
 #include "BookForm.h"
-#include "BookingConflicts.h"
 #include "Bookings.h"
 #include "ChargeRules.h"
-#include "Checkout.h"
 #include "Clock.h"
 #include "CostEntries.h"
 #include "CostForm.h"
@@ -14,12 +12,10 @@
 #include "Globals.h"
 #include "GridSelection.h"
 #include "Messages.h"
-#include "PrintPreview.h"
 #include "RoomForm2.h"
 #include "RoomStates.h"
 #include "RoomTasks.h"
 #include "Settings.h"
-#include "Ticket.h"
 #include "TimeAddButton.h"
 
 #include <QEvent>
@@ -279,7 +275,9 @@ void TFormRoom::FormShow()
         closeAfterFailedRead();
         return;
     }
+    shownRoom.reset();
     if (room) {
+        shownRoom = SeenRoom::of(*room);
         GroupBox1->setTitle(u"当前状态："_s + room->state);
         const bool running = room->state == room::Occupied || room->state == room::Overtime;
         fillRoomLabels(room->name, room->type, room->price);
@@ -400,95 +398,6 @@ bool TFormRoom::LoadBookings()
     return true;
 }
 
-void TFormRoom::ActionBeginExecute()
-{
-    if (DurationSeconds(BeginPickers->value(), EndPickers->value()) < 0) {
-        messages().information(u"结束时间 不得小于 开始时间"_s);
-        return;
-    }
-    TaskInput task;
-    task.customer = Edit1->text();
-    task.begin = BeginPickers->value();
-    task.end = EndPickers->value();
-    task.otherCost = shownAmount(Edit3);
-    task.note = Memo1->toPlainText();
-    QString error;
-    std::optional<BookingRecord> conflict;
-    if (!FindBookingConflict(RoomName->text(), task.begin, task.end, 0, &conflict, &error)) {
-        messages().information(u"数据库打开失败"_s);
-        return;
-    }
-    // Whether the customer at the desk is the one who booked, only the operator knows.
-    if (conflict && !messages().question(QString::fromUtf16(ConflictTitle), TaskConflictQuestion(*conflict)))
-        return;
-    switch (BeginTask(RecordIndex, task, &error)) {
-    case WriteOutcome::Done:
-        accept();
-        return;
-    case WriteOutcome::NotFound:
-        return;
-    case WriteOutcome::Failed:
-        messages().information(u"数据库打开失败"_s);
-        return;
-    }
-}
-
-void TFormRoom::ActionEndExecute()
-{
-    if (!messages().question(u"取消确认"_s, u"取消任务，将不产生任何帐单记录，您确定要取消当前任务吗？"_s))
-        return;
-    QString error;
-    switch (EndTask(RecordIndex, &error)) {
-    case WriteOutcome::Done:
-        accept();
-        return;
-    case WriteOutcome::NotFound:
-        return;
-    case WriteOutcome::Failed:
-        messages().information(u"数据库打开失败"_s);
-        return;
-    }
-}
-
-void TFormRoom::ActionBillExecute()
-{
-    if (!messages().question(u"操作确认"_s, u"您确定要埋单结帐吗？"_s))
-        return;
-    CheckoutAmounts amounts;
-    try {
-        amounts = {TextToAmount(Edit2->text()), TextToAmount(Edit3->text()), TextToAmount(Edit4->text()),
-                   RoomType->text() == room::Timed ? chargedBy.unitMinutes : 60};
-    } catch (const AmountConversionError& error) {
-        messages().information(error.message());
-        return;
-    }
-    const CheckoutResult result = RunCheckout(RecordIndex, amounts, Clock::now());
-    switch (result.status) {
-    case CheckoutResult::Status::Done:
-        break;
-    case CheckoutResult::Status::RoomNotFound:
-        return;
-    case CheckoutResult::Status::AccountMissing:
-        messages().information(u"结帐入帐帐户不存在，请先在参数设置中选择结帐银行"_s);
-        return;
-    case CheckoutResult::Status::Failed:
-        messages().information(u"结帐失败，没有写入任何数据：%1"_s.arg(result.error));
-        return;
-    }
-    // The timer goes on ticking during the preview, on what the tiles last read.
-    emit checkedOut();
-    // The bill is stored; the ticket shows it with the entries just billed.
-    if (readSetting(Setting::TicketPrint) == option::PrintTicket) {
-        ReportData ticket;
-        QString error;
-        if (LoadTicketData(result.billIndex, &ticket, &error))
-            PreviewTemplate(QString::fromUtf16(TicketTemplate), ticket, TicketPaper, u"小票打印"_s);
-        else
-            messages().information(u"小票数据读取失败：%1"_s.arg(error));
-    }
-    accept();
-}
-
 void TFormRoom::RoomEditExecute()
 {
     roomForm2->Mode = u"修改"_s;
@@ -516,7 +425,14 @@ void TFormRoom::ActionNewCostExecute()
     costForm->Mode = u"新增"_s;
     costForm->PresetRoom = RoomName->text();
     costForm->PresetBill = 0;
-    if (costForm->exec() != QDialog::Accepted)
+    costForm->PresetRoomIndex = RecordIndex;
+    costForm->PresetSeen = shownRoom;
+    const int result = costForm->exec();
+    if (costForm->RoomChanged) {
+        refreshAfterOtherDesk();
+        return;
+    }
+    if (result != QDialog::Accepted)
         return;
     Changed = true;
     LoadCosts();
@@ -529,7 +445,10 @@ void TFormRoom::ActionEditCostExecute()
         return;
     costForm->Mode = u"修改"_s;
     costForm->RecordIndex = *key;
-    if (costForm->exec() == QDialog::Accepted)
+    const int result = costForm->exec();
+    if (costForm->RoomChanged)
+        refreshAfterOtherDesk();
+    else if (result == QDialog::Accepted)
         LoadCosts();
 }
 
@@ -541,8 +460,17 @@ void TFormRoom::ActionDeleteCostExecute()
     if (!messages().question(u"删除确认"_s, u"您确定要删除该记录吗？"_s))
         return;
     QString error;
-    if (DeleteCost(*costIndex, &error) == WriteOutcome::Failed)
+    switch (DeleteCost(*costIndex, 0, &error)) {
+    case WriteOutcome::OtherDesk:
+        refreshAfterOtherDesk();
+        return;
+    case WriteOutcome::Failed:
         messages().information(u"SQL命令执行出错"_s);
+        break;
+    case WriteOutcome::Done:
+    case WriteOutcome::NotFound:
+        break;
+    }
     LoadCosts();
 }
 

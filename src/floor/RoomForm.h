@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BillingRule.h"
+#include "RoomGuard.h"
 
 #include <QDialog>
 
@@ -92,7 +93,11 @@ private:
     void updateTotal();
     void setStatePicture(const QString& file);
 
+    void refreshAfterOtherDesk();
+
     QFormLayout* taskForm = nullptr;
+    // The room as this window last read it; the writes hold only while it still is.
+    std::optional<SeenRoom> shownRoom;
     double unitPrice = 0;
     BillingRule chargedBy; // the rule of the charge shown now
 };

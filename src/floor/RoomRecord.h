@@ -29,6 +29,8 @@ bool LoadRoom(int roomIndex, std::optional<RoomRecord>* room, QString* error);
 std::optional<bool> RoomHasBookings(const QString& roomName, QString* error);
 
 // How a write that first looks its row up ended.
-enum class WriteOutcome { Done, NotFound, Failed };
+// OtherDesk: another desk changed the row since this desk read it; nothing
+// was written.
+enum class WriteOutcome { Done, NotFound, OtherDesk, Failed };
 
 } // namespace gw

@@ -23,6 +23,11 @@ QString taskFields(const QString& customer, const QDateTime& begin, const QDateT
 
 WriteOutcome BeginTask(int roomIndex, const TaskInput& task, QString* error)
 {
+    return BeginTask(roomIndex, task, std::nullopt, error);
+}
+
+WriteOutcome BeginTask(int roomIndex, const TaskInput& task, const std::optional<SeenRoom>& seen, QString* error)
+{
     QSqlDatabase db = Database::connection();
     Transaction transaction(db);
     if (!transaction.isActive()) {
@@ -35,15 +40,16 @@ WriteOutcome BeginTask(int roomIndex, const TaskInput& task, QString* error)
     if (!room)
         return WriteOutcome::NotFound;
     const QString note = task.note == QStringView(NotePlaceholder) ? QString() : task.note;
-    if (!updateRow(db, u"Room"_s, u"RoomIndex"_s, roomIndex,
-                   {{u"RoomState"_s, QString::fromUtf16(room::Occupied)},
-                    {u"RoomUser"_s, task.customer},
-                    {u"RoomBeginTime"_s, toDbText(task.begin)},
-                    {u"RoomEndTime"_s, toDbText(task.end)},
-                    {u"RoomOtherCost"_s, task.otherCost},
-                    {u"RoomNote"_s, note}},
-                   error))
-        return WriteOutcome::Failed;
+    const WriteOutcome written = outcomeOf(UpdateSeenRoom(db, roomIndex, seen.value_or(SeenRoom::of(*room)),
+                                                          {{u"RoomState"_s, QString::fromUtf16(room::Occupied)},
+                                                           {u"RoomUser"_s, task.customer},
+                                                           {u"RoomBeginTime"_s, toDbText(task.begin)},
+                                                           {u"RoomEndTime"_s, toDbText(task.end)},
+                                                           {u"RoomOtherCost"_s, task.otherCost},
+                                                           {u"RoomNote"_s, note}},
+                                                          error));
+    if (written != WriteOutcome::Done)
+        return written;
     // Starting a task is the ordinary sale; moving the times of a running one
     // changes what the customer pays, so only that is logged.
     const bool running = room->state == QStringView(room::Occupied) || room->state == QStringView(room::Overtime);
@@ -60,6 +66,11 @@ WriteOutcome BeginTask(int roomIndex, const TaskInput& task, QString* error)
 
 WriteOutcome EndTask(int roomIndex, QString* error)
 {
+    return EndTask(roomIndex, std::nullopt, error);
+}
+
+WriteOutcome EndTask(int roomIndex, const std::optional<SeenRoom>& seen, QString* error)
+{
     QSqlDatabase db = Database::connection();
     Transaction transaction(db);
     if (!transaction.isActive()) {
@@ -71,6 +82,11 @@ WriteOutcome EndTask(int roomIndex, QString* error)
         return WriteOutcome::Failed;
     if (!room)
         return WriteOutcome::NotFound;
+    // The row is held first, so that a booking another desk adds meanwhile is
+    // either counted below or waits and then finds the room idle.
+    const WriteOutcome held = outcomeOf(UpdateSeenRoom(db, roomIndex, seen.value_or(SeenRoom::of(*room)), {}, error));
+    if (held != WriteOutcome::Done)
+        return held;
     const auto booked = RoomHasBookings(room->name, error);
     if (!booked)
         return WriteOutcome::Failed;

@@ -4,9 +4,11 @@
 #include "BillCakeForm.h"
 #include "BillReportForm.h"
 #include "BookStateForm.h"
+#include "ChangeNotices.h"
 #include "Clock.h"
 #include "Contact.h"
 #include "Database.h"
+#include "DatabaseTarget.h"
 #include "FinanceForm.h"
 #include "FirstStart.h"
 #include "GetPayForm.h"
@@ -98,6 +100,11 @@ TFormMain::TFormMain(const QString& appDir, QWidget* parent) : QWidget(parent)
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &TFormMain::Timer1Timer);
     Timer1->start();
+
+    // Other desks on the same server announce their changes; on SQLite the
+    // listener stays silent.
+    Notices = new ChangeListener(this);
+    connect(Notices, &ChangeListener::changed, this, &TFormMain::FollowOtherDesks);
 }
 
 void TFormMain::buildLeftPanel()
@@ -189,6 +196,10 @@ void TFormMain::FirstShow()
     Panel2->buildTiles();
     Panel2->ArrangeTiles(false);
     Ready = true;
+    // Without the notices the desk still works; it only does not see the
+    // other desks' changes until it reloads for its own reasons.
+    if (!Notices->listen(&error))
+        qWarning("%s", qUtf8Printable(error));
     // The day's first automatic copy; a failed one, also from the last end of
     // the program, is shown once.
     RunStartBackup(Clock::now());
@@ -250,6 +261,14 @@ void TFormMain::Timer1Timer()
     if (!Ready || TimerPaused)
         return;
     Panel2->TimerTick();
+}
+
+void TFormMain::FollowOtherDesks()
+{
+    if (!Ready || TimerPaused || Closing)
+        return;
+    Panel2->FollowOtherDesks();
+    FormFinance->FollowOtherDesks();
 }
 
 void TFormMain::resizeEvent(QResizeEvent* event)

@@ -8,6 +8,7 @@ class QToolButton;
 
 namespace gw {
 
+class ChangeListener;
 class RoomDashboard;
 class TFormLogin;
 class TFormBillCake;
@@ -62,6 +63,10 @@ public:
     void ActionFinanceExecute();
     void ActionShiftExecute();
     void Timer1Timer();
+    // Another desk committed a change: the tiles, and the finance window when
+    // it is open, reload without disturbing the operator.
+    void FollowOtherDesks();
+    ChangeListener* changeListener() const { return Notices; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -90,6 +95,7 @@ private:
     QToolButton* HomePageButton;
     QToolButton* OnlineChatButton;
     QTimer* Timer1;
+    ChangeListener* Notices;
     TFormRoom* FormRoom;
     TFormRoom2* FormRoom2;
     TFormLogin* FormLogin;

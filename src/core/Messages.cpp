@@ -1,5 +1,7 @@
 #include "Messages.h"
 
+#include <QDebug>
+
 #include <cstdio>
 
 namespace gw {
@@ -33,6 +35,32 @@ MessageService& messages()
 void installMessages(MessageService* service)
 {
     installed = service;
+}
+
+QuietMessages::QuietMessages() : replaced(installed)
+{
+    installed = this;
+}
+
+QuietMessages::~QuietMessages()
+{
+    installed = replaced;
+}
+
+void QuietMessages::information(const QString& text)
+{
+    qWarning("%s", qUtf8Printable(text));
+}
+
+void QuietMessages::error(const QString& text)
+{
+    qWarning("%s", qUtf8Printable(text));
+}
+
+bool QuietMessages::question(const QString& title, const QString& text)
+{
+    qWarning("%s: %s", qUtf8Printable(title), qUtf8Printable(text));
+    return false;
 }
 
 } // namespace gw

@@ -23,4 +23,22 @@ MessageService& messages();
 // Installs a service (not owned); nullptr goes back to the stderr fallback.
 void installMessages(MessageService* service);
 
+// While it lives, texts go to the log instead of a box and questions get No:
+// for reloads nobody asked for, which must not stop the operator with a box.
+// The service it replaced comes back when it ends.
+class QuietMessages final : public MessageService {
+public:
+    QuietMessages();
+    ~QuietMessages() override;
+    QuietMessages(const QuietMessages&) = delete;
+    QuietMessages& operator=(const QuietMessages&) = delete;
+
+    void information(const QString& text) override;
+    void error(const QString& text) override;
+    bool question(const QString& title, const QString& text) override;
+
+private:
+    MessageService* replaced;
+};
+
 } // namespace gw

@@ -64,6 +64,9 @@ public:
     std::function<bool()> makeReport;
 
     void RefreshFinance();
+    // Reloads what another desk may have changed, keeping the account page,
+    // the selected records and the scroll positions; shows no message.
+    void FollowOtherDesks();
     void LoadAccountBook();
     void RefreshAccountTiles();
     void LoadJournal();

@@ -87,6 +87,15 @@ bool loadTileRoom(int roomIndex, std::optional<RoomTileRow>* room, QString* erro
     return true;
 }
 
+bool TileShowsRoom(const TileData& tile, const RoomTileRow& row)
+{
+    if (!tile.visible || tile.roomIndex != row.index || tile.state != row.state || tile.type != row.type)
+        return false;
+    // Only a running room's tile keeps its times; an idle one's are left over.
+    const bool running = row.state == room::Occupied || row.state == room::Overtime;
+    return !running || (tile.begin == row.begin && tile.end == row.end);
+}
+
 TileChange fillTile(int tileIndex, TileData& tile, const RoomTileRow& row)
 {
     TileChange change;

@@ -52,6 +52,10 @@ bool countRooms(RoomCounts* counts, QString* error);
 // One room as its tile shows it; `room` stays empty when no row has the key.
 bool loadTileRoom(int roomIndex, std::optional<RoomTileRow>* room, QString* error);
 
+// Whether a tile already shows the room as the row has it (room, state, type
+// and, while it runs, its times); its name is on the tile's widget, not in its data.
+bool TileShowsRoom(const TileData& tile, const RoomTileRow& row);
+
 // Fills a tile with a room as a refresh does: the tile's data, and what it shows.
 TileChange fillTile(int tileIndex, TileData& tile, const RoomTileRow& row);
 

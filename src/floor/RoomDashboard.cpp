@@ -121,48 +121,74 @@ void RoomDashboard::RefreshRooms()
 {
     if (!built)
         return;
-    const int pageSize = globals().LargeLayout ? 36 : 18;
-    PriorRoomPage->setEnabled(false);
-    NextRoomPage->setEnabled(false);
-
-    RoomPageResult page;
     QString error;
-    if (!loadRoomPage(ComboBox1->currentText(), ComboBox2->currentText(), RoomPage, pageSize, &page, &error)) {
+    if (!showPage(false, &error)) {
         messages().information(u"刷新房间时出错"_s);
         return;
     }
+    if (!fillCounters())
+        messages().information(u"数据库打开失败"_s);
+}
+
+void RoomDashboard::FollowOtherDesks()
+{
+    if (!built)
+        return;
+    // A tick waiting on a message box writes its copy of the tiles back when
+    // it ends; the reload runs after it instead of under it.
+    if (ticking) {
+        followPending = true;
+        return;
+    }
+    followPending = false;
+    QString error;
+    if (showPage(true, &error))
+        fillCounters();
+}
+
+bool RoomDashboard::showPage(bool keepUnchanged, QString* error)
+{
+    const int pageSize = globals().LargeLayout ? 36 : 18;
+    RoomPageResult page;
+    if (!loadRoomPage(ComboBox1->currentText(), ComboBox2->currentText(), RoomPage, pageSize, &page, error)) {
+        PriorRoomPage->setEnabled(false);
+        NextRoomPage->setEnabled(false);
+        return false;
+    }
     if (page.matching == 0) {
+        PriorRoomPage->setEnabled(false);
+        NextRoomPage->setEnabled(false);
         for (int i = 0; i < pageSize; ++i) {
             tiles[i]->hide();
         }
         ImageRoom->show();
-    } else {
-        ImageRoom->hide();
-        NextRoomPage->setEnabled(page.hasNext);
-        PriorRoomPage->setEnabled(page.hasPrior);
-        for (int i = 0; i < pageSize; ++i) {
-            if (i < page.rooms.size())
-                applyChange(fillTile(i, tiles[i]->data, page.rooms[i]));
-            else
-                tiles[i]->hide();
-        }
+        return true;
     }
-    fillCounters();
+    ImageRoom->hide();
+    NextRoomPage->setEnabled(page.hasNext);
+    PriorRoomPage->setEnabled(page.hasPrior);
+    for (int i = 0; i < pageSize; ++i) {
+        if (i >= page.rooms.size())
+            tiles[i]->hide();
+        else if (!keepUnchanged || tiles[i]->isHidden() || tiles[i]->name() != page.rooms[i].name
+                 || !TileShowsRoom(tiles[i]->data, page.rooms[i]))
+            applyChange(fillTile(i, tiles[i]->data, page.rooms[i]));
+    }
+    return true;
 }
 
-void RoomDashboard::fillCounters()
+bool RoomDashboard::fillCounters()
 {
     RoomCounts counts;
     QString error;
-    if (!countRooms(&counts, &error)) {
-        messages().information(u"数据库打开失败"_s);
-        return;
-    }
+    if (!countRooms(&counts, &error))
+        return false;
     counters[0]->setText(u"空闲：%1"_s.arg(counts.idle));
     counters[1]->setText(u"预订：%1"_s.arg(counts.booked));
     counters[2]->setText(u"占用：%1"_s.arg(counts.occupied));
     counters[3]->setText(u"超时：%1"_s.arg(counts.overtime));
     counters[4]->setText(u"合计：%1"_s.arg(counts.total));
+    return true;
 }
 
 void RoomDashboard::OpenRoomTile(int tile)
@@ -209,6 +235,8 @@ void RoomDashboard::TimerTick()
     ticking = false;
     for (const TileChange& change : changes)
         applyChange(change);
+    if (followPending)
+        FollowOtherDesks();
 }
 
 void RoomDashboard::applyChange(const TileChange& change)

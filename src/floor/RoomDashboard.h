@@ -34,6 +34,11 @@ public:
 
     void ArrangeTiles(bool large);
     void RefreshRooms();
+    // Reloads the page after another desk's change: the page, the filter and
+    // the highlighted tile stay; tiles whose room is as it was are left alone,
+    // so a running time does not blink; a failed read shows nothing, the next
+    // change or tick tries again.
+    void FollowOtherDesks();
     void OpenRoomTile(int tile);
     void HighlightTile(int tile);
     // One tick of the one-second timer over the visible tiles.
@@ -57,12 +62,14 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    void fillCounters();
+    bool showPage(bool keepUnchanged, QString* error);
+    bool fillCounters();
     void clearHighlights();
     void applyChange(const TileChange& change);
 
     bool built = false;
     bool ticking = false;
+    bool followPending = false; // another desk's change came while a tick ran
     TimerMemory timerMemory;
     int RoomPage = 0;
     std::array<RoomTile*, TileCount> tiles{};

@@ -1,0 +1,75 @@
+#include "ChangeNotices.h"
+
+#include "Database.h"
+#include "SqlDialect.h"
+
+#include <QSqlError>
+
+namespace gw {
+
+namespace {
+
+QString channelName()
+{
+    return QString::fromUtf16(ChangeChannel);
+}
+
+} // namespace
+
+ChangeListener::ChangeListener(QObject* parent) : QObject(parent)
+{
+    // The first notice of a burst starts the wait; the rest of the burst
+    // falls into it, and the refresh comes once at its end.
+    gate.setSingleShot(true);
+    gate.setInterval(Interval);
+    connect(&gate, &QTimer::timeout, this, &ChangeListener::changed);
+}
+
+ChangeListener::~ChangeListener()
+{
+    stop();
+}
+
+bool ChangeListener::listen(QString* error)
+{
+    return listen(Database::connection(), error);
+}
+
+bool ChangeListener::listen(QSqlDatabase db, QString* error)
+{
+    stop();
+    if (!db.isOpen() || !Dialect::isPostgres(db))
+        return true;
+    QSqlDriver* target = db.driver();
+    if (!target->subscribeToNotification(channelName())) {
+        if (error)
+            *error = target->lastError().text();
+        return false;
+    }
+    driver = target;
+    connect(target, &QSqlDriver::notification, this, &ChangeListener::noticeArrived);
+    return true;
+}
+
+void ChangeListener::stop()
+{
+    gate.stop();
+    if (!driver)
+        return;
+    disconnect(driver, nullptr, this, nullptr);
+    if (driver->isOpen())
+        driver->unsubscribeFromNotification(channelName());
+    driver.clear();
+}
+
+void ChangeListener::noticeArrived(const QString& name, QSqlDriver::NotificationSource source, const QVariant&)
+{
+    // The desk reloads after its own writes already; their notices would
+    // only reload it a second time.
+    if (name != channelName() || source == QSqlDriver::SelfSource)
+        return;
+    if (!gate.isActive())
+        gate.start();
+}
+
+} // namespace gw

@@ -435,7 +435,7 @@ int fileVersion(QSqlDatabase db, QString* error)
 {
     QSqlQuery query(db);
     if (Dialect::isPostgres(db)) {
-        if (!db.tables().contains(u"serverinfo"_s, Qt::CaseInsensitive)) {
+        if (!Dialect::tableNames(db).contains(u"serverinfo"_s, Qt::CaseInsensitive)) {
             *error = u"该数据库不是本软件的数据库（没有版本标记），请先用 glidewarden --create-database --postgres 创建"_s;
             return -1;
         }
@@ -468,7 +468,7 @@ QString check(QSqlDatabase db)
     // A file without a version mark is checked against the first version's tables.
     const int checked = std::max(recorded, 1);
     QSqlQuery query(db);
-    const QStringList present = db.tables();
+    const QStringList present = Dialect::tableNames(db);
     for (const Table& table : tables()) {
         if (table.since > checked)
             continue;

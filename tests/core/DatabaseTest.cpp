@@ -36,6 +36,8 @@ private slots:
     void olderServerDatabaseIsUpgradedInPlace();
     void unreachableServerIsSaidInWords_data();
     void unreachableServerIsSaidInWords();
+    void passwordOfAConnectionUriIsNeverShown();
+    void databaseInTheUsersOwnSchemaOpens();
     void interruptedCreationLeavesNoFile();
     void killedCreationsLeftoversGoAtTheNext();
     void demoDatabaseShowsAWorkingRink();
@@ -278,6 +280,45 @@ void DatabaseTest::unreachableServerIsSaidInWords()
     QVERIFY2(!error.contains(u"not-the-password"_s), qPrintable(error));
     QVERIFY(!Database::isOpen());
     QVERIFY(!QSqlDatabase::contains(QLatin1String(QSqlDatabase::defaultConnection)));
+}
+
+// libpq also takes a connection string as a URI; its password stays out of
+// every message and of the name a message gives the database.
+void DatabaseTest::passwordOfAConnectionUriIsNeverShown()
+{
+    if (!onPostgres())
+        QSKIP("a server database");
+    TestProgram program;
+    const DatabaseTarget target{Engine::PostgreSQL, u"postgresql://desk1:not-the-password@127.0.0.1:1/rink"_s};
+    QString error;
+    QVERIFY(!Database::open(target, &error));
+    QVERIFY2(error.startsWith(u"无法连接数据库服务器："_s), qPrintable(error));
+    QVERIFY2(!error.contains(u"not-the-password"_s), qPrintable(error));
+    QVERIFY2(!target.displayName().contains(u"not-the-password"_s), qPrintable(target.displayName()));
+}
+
+// A server where each desk user has a schema of its own name (first on
+// PostgreSQL's default search path): the tables go there, and the program
+// finds them there again.
+void DatabaseTest::databaseInTheUsersOwnSchemaOpens()
+{
+    if (!onPostgres())
+        QSKIP("a server database");
+    TestProgram program;
+    program.createServerDatabase();
+    const QString name = u"own-schema"_s;
+    QString error;
+    QVERIFY2(Database::connectTo(program.databaseTarget(), name, &error), qPrintable(error));
+    {
+        QSqlQuery query(QSqlDatabase::database(name, false));
+        QVERIFY2(query.exec(u"CREATE SCHEMA AUTHORIZATION CURRENT_USER"_s), qPrintable(query.lastError().text()));
+    }
+    Database::disconnect(name);
+    QVERIFY2(createDatabase(program.databaseTarget(), false, &error), qPrintable(error));
+    QVERIFY2(Database::open(program.databaseTarget(), &error), qPrintable(error));
+    // Created once: a second creation finds our tables and says so.
+    QVERIFY(!createDatabase(program.databaseTarget(), false, &error));
+    QVERIFY2(error.startsWith(u"该数据库已有本软件的数据表"_s), qPrintable(error));
 }
 
 namespace {

@@ -33,6 +33,7 @@ private slots:
     void checkoutRefusedAfterAnotherDeskCheckedOut();
     void endRefusedAfterAnotherDeskCheckedOut();
     void consumptionOnlyWhileTheSeenTaskRuns();
+    void consumptionAddedMeanwhileIsNotBilledUncharged();
     void openEntryBilledMeanwhileIsLeftAlone_data();
     void openEntryBilledMeanwhileIsLeftAlone();
     void proposedMoneySerialDrawnAgainWhenTaken();
@@ -201,6 +202,30 @@ void OtherDeskTest::consumptionOnlyWhileTheSeenTaskRuns()
     QCOMPARE(countRows(u"Select * From Cost Where CostBill = 0"_s), 0);
     QCOMPARE(countRows(u"Select * From Cost"_s), 1);
     QCOMPARE(countRows(u"Select * From AuditLog Where AuditAction = '新增消费'"_s), 1);
+}
+
+void OtherDeskTest::consumptionAddedMeanwhileIsNotBilledUncharged()
+{
+    const int room = runningRoom();
+    // The room window shows the task with no consumption (other cost 0).
+    const SeenRoom before = seen(room);
+    // Meanwhile the cafe till adds a drink to the same running task.
+    QString error;
+    QCOMPARE(int(AddRoomCost(room, seen(room), {0, 0, u"A01"_s, u"可乐"_s, 8, QString()}, &error)),
+             int(WriteOutcome::Done));
+    // The window checks out with the amounts it shows.
+    const CheckoutResult result = RunCheckout(room, {60, 0, 60}, now, before);
+    QVERIFY2(result.status == CheckoutResult::Status::Done || result.status == CheckoutResult::Status::OtherDesk,
+             qPrintable(result.error));
+    // Either way, an entry that went onto a bill is in that bill's charge and
+    // in its income record; an entry no bill charges stays open on the room.
+    const double onBills = scalar(u"Select Coalesce(Sum(CostMoney), 0) From Cost Where CostBill > 0"_s).toDouble();
+    const double charged =
+        scalar(u"Select Coalesce(Sum(BillOtherCost), 0) From Bill Where BillIndex > 1"_s).toDouble();
+    QCOMPARE(onBills, charged);
+    const double billed = scalar(u"Select Coalesce(Sum(BillTotalCost), 0) From Bill Where BillIndex > 1"_s).toDouble();
+    QCOMPARE(scalar(u"Select Coalesce(Sum(MoneySum), 0) From MoneyTable"_s).toDouble(), billed);
+    QCOMPARE(onBills + scalar(u"Select Coalesce(Sum(CostMoney), 0) From Cost Where CostBill = 0"_s).toDouble(), 8.0);
 }
 
 void OtherDeskTest::openEntryBilledMeanwhileIsLeftAlone_data()

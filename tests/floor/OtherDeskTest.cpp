@@ -9,6 +9,8 @@
 #include "Serials.h"
 #include "TestProgram.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 
 #include <memory>
@@ -38,6 +40,7 @@ private slots:
     void openEntryBilledMeanwhileIsLeftAlone();
     void proposedMoneySerialDrawnAgainWhenTaken();
     void typedMoneySerialKeptEvenWhenTaken();
+    void checkoutWithoutTheServerIsNotAMissingAccount();
 
 private:
     SeenRoom seen(int room);
@@ -301,6 +304,25 @@ void OtherDeskTest::typedMoneySerialKeptEvenWhenTaken()
     QVERIFY2(result.status == MoneyRecordResult::Status::Saved, qPrintable(result.error));
     QCOMPARE(result.serial, u"SR26121101"_s);
     QCOMPARE(countRows(u"Select * From MoneyTable Where MoneySerial = 'SR26121101'"_s), 2);
+}
+
+// The server ended this desk's connection (restarted, or the administrator
+// ended it): the checkout fails as a database failure and writes nothing; it
+// does not send the operator to the settings for an account that exists.
+void OtherDeskTest::checkoutWithoutTheServerIsNotAMissingAccount()
+{
+    if (!onPostgres())
+        QSKIP("a connection to a server");
+    const int room = runningRoom();
+    const qint64 backend = scalar(u"Select pg_backend_pid()"_s).toLongLong();
+    {
+        QSqlQuery other(program->connectSecondDesk(u"administrator"_s));
+        QVERIFY(other.prepare(u"Select pg_terminate_backend(Cast(? As Integer), 60000)"_s));
+        other.addBindValue(backend);
+        QVERIFY2(other.exec() && other.next() && other.value(0).toBool(), qPrintable(other.lastError().text()));
+    }
+    const CheckoutResult result = RunCheckout(room, {60, 0, 60}, now);
+    QCOMPARE(int(result.status), int(CheckoutResult::Status::Failed));
 }
 
 QTEST_GUILESS_MAIN(OtherDeskTest)

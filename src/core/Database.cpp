@@ -44,6 +44,24 @@ QSqlDatabase connection()
     return QSqlDatabase::database(defaultName(), false);
 }
 
+namespace {
+
+// A desk that stalls or loses power in the middle of a write keeps its locks
+// until the server notices. Other desks wait for a lock at most 15 s and then
+// get an error instead of a frozen window; the server ends a session that sits
+// in an open transaction for a minute, and finds a vanished desk by its
+// keepalives within about a minute instead of hours.
+void limitWaits(QSqlDatabase db)
+{
+    QSqlQuery session(db);
+    for (const char16_t* setting :
+         {u"SET lock_timeout = '15s'", u"SET idle_in_transaction_session_timeout = '60s'",
+          u"SET tcp_keepalives_idle = 30", u"SET tcp_keepalives_interval = 10", u"SET tcp_keepalives_count = 3"})
+        session.exec(QString::fromUtf16(setting));
+}
+
+} // namespace
+
 bool connectTo(const DatabaseTarget& target, const QString& name, QString* error)
 {
     if (!target.isPostgres()) {
@@ -102,6 +120,8 @@ bool connectTo(const DatabaseTarget& target, const QString& name, QString* error
             *error = u"数据库的字符编码是 %1，本软件需要 UTF8 编码的数据库"
                      "（CREATE DATABASE … ENCODING 'UTF8' TEMPLATE template0）"_s.arg(encoding.value(0).toString());
             opened = false;
+        } else {
+            limitWaits(db);
         }
     }
     if (!opened)

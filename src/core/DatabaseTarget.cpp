@@ -15,7 +15,7 @@ namespace {
 // without blanks, as libpq reads it; sslpassword is one too.
 const QRegularExpression& passwordSetting()
 {
-    static const QRegularExpression password(uR"(\s*\b(?:ssl)?password\s*=\s*('(?:[^'\\]|\\.)*'|\S*))"_s,
+    static const QRegularExpression password(uR"(\s*\b(?:ssl)?password\s*=\s*('(?:[^'\\]|\\.)*'|(?:\\.|[^\s\\])*))"_s,
                                              QRegularExpression::CaseInsensitiveOption);
     return password;
 }

@@ -447,13 +447,18 @@ int fileVersion(QSqlDatabase db, QString* error)
             *error = u"该数据库不是本软件的数据库（没有版本标记）"_s;
             return -1;
         }
-        return query.value(0).toInt();
-    }
-    if (!query.exec(u"PRAGMA user_version"_s) || !query.next()) {
+    } else if (!query.exec(u"PRAGMA user_version"_s) || !query.next()) {
         *error = u"文件已损坏，或不是数据库文件（%1）"_s.arg(query.lastError().text());
         return -1;
     }
-    return query.value(0).toInt();
+    // No version this program ever wrote is below zero or not a number.
+    bool numeric = false;
+    const int recorded = query.value(0).toString().trimmed().toInt(&numeric);
+    if (!numeric || recorded < 0) {
+        *error = u"该数据库的版本标记无效（%1）"_s.arg(query.value(0).toString());
+        return -1;
+    }
+    return recorded;
 }
 
 QString check(QSqlDatabase db)

@@ -47,6 +47,10 @@ CheckoutResult RunCheckout(int roomIndex, const CheckoutAmounts& amounts, const 
     };
     const std::optional<int> account = CheckoutAccount(&result.error);
     if (!account) {
+        // A failed read (a lost connection, say) is no missing account: the
+        // operator is not sent to the settings for one that exists.
+        if (!result.error.isEmpty())
+            return fail();
         result.status = CheckoutResult::Status::AccountMissing;
         return result;
     }

@@ -32,9 +32,10 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /)
 set(CPACK_STRIP_FILES ON)
 # The libraries the binary links come from dpkg-shlibdeps; what it loads at
 # run time is named here: the SQLite driver, fonts for the Chinese texts,
-# Qt's Chinese dialog buttons, and xdg-open for exports and the help page.
+# Qt's Chinese dialog buttons, and xdg-open for exports and the help page;
+# the PostgreSQL driver only for desks that share a database server.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, fonts-noto-cjk, qt6-translations-l10n, xdg-utils")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, libqt6sql6-psql")
 
 include(CPack)

@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QSqlError>
+#include <QSqlQuery>
 
 using namespace Qt::StringLiterals;
 
@@ -43,6 +44,24 @@ QSqlDatabase connection()
     return QSqlDatabase::database(defaultName(), false);
 }
 
+namespace {
+
+// A desk that stalls or loses power in the middle of a write keeps its locks
+// until the server notices. Other desks wait for a lock at most 15 s and then
+// get an error instead of a frozen window; the server ends a session that sits
+// in an open transaction for a minute, and finds a vanished desk by its
+// keepalives within about a minute instead of hours.
+void limitWaits(QSqlDatabase db)
+{
+    QSqlQuery session(db);
+    for (const char16_t* setting :
+         {u"SET lock_timeout = '15s'", u"SET idle_in_transaction_session_timeout = '60s'",
+          u"SET tcp_keepalives_idle = 30", u"SET tcp_keepalives_interval = 10", u"SET tcp_keepalives_count = 3"})
+        session.exec(QString::fromUtf16(setting));
+}
+
+} // namespace
+
 bool connectTo(const DatabaseTarget& target, const QString& name, QString* error)
 {
     if (!target.isPostgres()) {
@@ -63,6 +82,17 @@ bool connectTo(const DatabaseTarget& target, const QString& name, QString* error
             disconnect(name);
         return opened;
     }
+    // Without a string libpq would take a database of its own choosing.
+    if (target.location.trimmed().isEmpty()) {
+        *error = u"无法连接数据库服务器：没有给出连接字符串（例如 host=10.0.0.5 dbname=rink user=desk1）"_s;
+        return false;
+    }
+    // Qt puts a blank before the options, so libpq would not take a URI for
+    // one; its complaint would quote the URI whole, password and all.
+    if (target.location.contains(u"://"_s)) {
+        *error = u"无法连接数据库服务器：连接字符串请用 key=value 的形式（例如 host=10.0.0.5 dbname=rink user=desk1），不能用 URI"_s;
+        return false;
+    }
     // Qt's driver hands the options to libpq as they are, a ";" turned into a
     // blank; a string that holds one would reach the server changed.
     if (target.location.contains(u';')) {
@@ -82,7 +112,16 @@ bool connectTo(const DatabaseTarget& target, const QString& name, QString* error
             QString reason = db.lastError().databaseText().trimmed();
             if (reason.isEmpty())
                 reason = db.lastError().text().trimmed();
-            *error = u"无法连接数据库服务器：%1"_s.arg(reason);
+            *error = u"无法连接数据库服务器：%1"_s.arg(WithoutPasswordValues(reason, target.location));
+        } else if (QSqlQuery encoding(db); encoding.exec(u"SHOW server_encoding"_s) && encoding.next() &&
+                   encoding.value(0).toString().compare(u"UTF8"_s, Qt::CaseInsensitive) != 0) {
+            // Texts would be stored as bytes of another code, and lengths and
+            // sorting would no longer agree with a database file's.
+            *error = u"数据库的字符编码是 %1，本软件需要 UTF8 编码的数据库"
+                     "（CREATE DATABASE … ENCODING 'UTF8' TEMPLATE template0）"_s.arg(encoding.value(0).toString());
+            opened = false;
+        } else {
+            limitWaits(db);
         }
     }
     if (!opened)

@@ -206,7 +206,7 @@ bool createSchema(QSqlDatabase db, QString* error)
 // The first of our tables `db` holds; empty when it holds none.
 QString ourTableIn(const QSqlDatabase& db)
 {
-    const QStringList present = db.tables();
+    const QStringList present = Dialect::tableNames(db);
     for (const Schema::Table& table : Schema::tables()) {
         const QString name = QString::fromUtf16(table.name);
         if (present.contains(name, Qt::CaseInsensitive))

@@ -172,7 +172,7 @@ private:
 // The first of our tables the database already holds; empty when none.
 QString firstOwnTable(QSqlDatabase db)
 {
-    const QStringList present = db.tables();
+    const QStringList present = Dialect::tableNames(db);
     for (const Schema::Table& table : Schema::tables()) {
         const QString name = QString::fromUtf16(table.name);
         if (present.contains(name, Qt::CaseInsensitive))

@@ -9,13 +9,38 @@ using namespace Qt::StringLiterals;
 
 namespace gw {
 
+namespace {
+
+// A value is either a single-quoted text (with \' and \\ inside) or a run
+// without blanks, as libpq reads it; sslpassword is one too.
+const QRegularExpression& passwordSetting()
+{
+    static const QRegularExpression password(uR"(\s*\b(?:ssl)?password\s*=\s*('(?:[^'\\]|\\.)*'|(?:\\.|[^\s\\])*))"_s,
+                                             QRegularExpression::CaseInsensitiveOption);
+    return password;
+}
+
+} // namespace
+
 QString WithoutPassword(const QString& conninfo)
 {
-    // A value is either a single-quoted text (with \' and \\ inside) or a run
-    // without blanks, as libpq reads it.
-    static const QRegularExpression password(uR"(\s*\bpassword\s*=\s*('(?:[^'\\]|\\.)*'|\S*))"_s,
-                                             QRegularExpression::CaseInsensitiveOption);
-    return QString(conninfo).remove(password).trimmed();
+    // The URI form carries it as user:password@host.
+    static const QRegularExpression userInfo(uR"((://[^:/@\s]*):[^@\s]*@)"_s);
+    return QString(conninfo).remove(passwordSetting()).replace(userInfo, u"\\1@"_s).trimmed();
+}
+
+QString WithoutPasswordValues(const QString& text, const QString& conninfo)
+{
+    QString scrubbed = WithoutPassword(text);
+    QRegularExpressionMatchIterator settings = passwordSetting().globalMatch(conninfo);
+    while (settings.hasNext()) {
+        QString value = settings.next().captured(1);
+        if (value.startsWith(u'\'') && value.endsWith(u'\'') && value.size() >= 2)
+            value = value.mid(1, value.size() - 2);
+        if (!value.isEmpty())
+            scrubbed.replace(value, u"***"_s);
+    }
+    return scrubbed;
 }
 
 QString DatabaseTarget::displayName() const

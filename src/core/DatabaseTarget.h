@@ -30,5 +30,8 @@ DatabaseTarget ConfiguredDatabase();
 
 // The connection string with its password=… parts left out.
 QString WithoutPassword(const QString& conninfo);
+// `text` (a server's complaint, say) with every password=… part left out and
+// every password value of `conninfo` replaced by "***".
+QString WithoutPasswordValues(const QString& text, const QString& conninfo);
 
 } // namespace gw

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "Messages.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 
 using namespace Qt::StringLiterals;
@@ -12,6 +13,12 @@ namespace gw {
 bool runQuery(QSqlQuery& query, const SqlText& sql, QString* error)
 {
     query.finish();
+    // Qt's PostgreSQL driver reads a forward-only result row by row from the
+    // server, and any other statement on the connection meanwhile throws the
+    // rest away ("Query results lost"); lists read rows while a timer tick or
+    // a lookup runs, so there every result is read whole.
+    if (query.isForwardOnly() && query.driver() && query.driver()->dbmsType() == QSqlDriver::PostgreSQL)
+        query.setForwardOnly(false);
     if (!query.prepare(sql.text)) {
         *error = query.lastError().text();
         return false;

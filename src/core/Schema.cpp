@@ -435,7 +435,7 @@ int fileVersion(QSqlDatabase db, QString* error)
 {
     QSqlQuery query(db);
     if (Dialect::isPostgres(db)) {
-        if (!db.tables().contains(u"serverinfo"_s, Qt::CaseInsensitive)) {
+        if (!Dialect::tableNames(db).contains(u"serverinfo"_s, Qt::CaseInsensitive)) {
             *error = u"该数据库不是本软件的数据库（没有版本标记），请先用 glidewarden --create-database --postgres 创建"_s;
             return -1;
         }
@@ -447,13 +447,18 @@ int fileVersion(QSqlDatabase db, QString* error)
             *error = u"该数据库不是本软件的数据库（没有版本标记）"_s;
             return -1;
         }
-        return query.value(0).toInt();
-    }
-    if (!query.exec(u"PRAGMA user_version"_s) || !query.next()) {
+    } else if (!query.exec(u"PRAGMA user_version"_s) || !query.next()) {
         *error = u"文件已损坏，或不是数据库文件（%1）"_s.arg(query.lastError().text());
         return -1;
     }
-    return query.value(0).toInt();
+    // No version this program ever wrote is below zero or not a number.
+    bool numeric = false;
+    const int recorded = query.value(0).toString().trimmed().toInt(&numeric);
+    if (!numeric || recorded < 0) {
+        *error = u"该数据库的版本标记无效（%1）"_s.arg(query.value(0).toString());
+        return -1;
+    }
+    return recorded;
 }
 
 QString check(QSqlDatabase db)
@@ -468,7 +473,7 @@ QString check(QSqlDatabase db)
     // A file without a version mark is checked against the first version's tables.
     const int checked = std::max(recorded, 1);
     QSqlQuery query(db);
-    const QStringList present = db.tables();
+    const QStringList present = Dialect::tableNames(db);
     for (const Table& table : tables()) {
         if (table.since > checked)
             continue;

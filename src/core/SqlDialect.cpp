@@ -102,6 +102,20 @@ QString resultFieldName(const QSqlQuery& query, int column)
     return name;
 }
 
+QStringList tableNames(const QSqlDatabase& db)
+{
+    if (!isPostgres(db))
+        return db.tables();
+    QSqlQuery query(db);
+    QStringList names;
+    if (!query.exec(u"Select c.relname From pg_catalog.pg_class c"
+                    " Where c.relkind In ('r', 'p') And pg_catalog.pg_table_is_visible(c.oid)"_s))
+        return names;
+    while (query.next())
+        names << query.value(0).toString();
+    return names;
+}
+
 QSqlRecord tableRecord(const QSqlDatabase& db, const QString& table)
 {
     return db.record(isPostgres(db) ? table.toLower() : table);

@@ -38,6 +38,12 @@ void unlockSession(QSqlDatabase db, const QString& name);
 // Looks the name up among the schema's columns, then in the query's own text.
 QString resultFieldName(const QSqlQuery& query, int column);
 
+// The tables the connection sees by their plain names. On PostgreSQL these are
+// the tables of the search path (a desk user's own schema as much as
+// "public"), where Qt's own list would name any table outside "public" as
+// "schema.table".
+QStringList tableNames(const QSqlDatabase& db);
+
 // The columns of a table as the engine has them (Qt's PostgreSQL driver finds
 // a table only by its folded, lower-case name).
 QSqlRecord tableRecord(const QSqlDatabase& db, const QString& table);

@@ -183,6 +183,15 @@ bool RecalcGetPay(int getPayIndex, QString* error)
 {
     if (getPayIndex == 0)
         return true;
+    // The receivable's row first, held until the caller's transaction ends: a
+    // second desk paying the same receivable waits here and then sums this
+    // desk's payment too, instead of writing back a sum without it.
+    {
+        QSqlQuery lock(Database::connection());
+        if (!runQuery(lock, SqlText(u"Update GetPay Set GetPayIndex = GetPayIndex Where GetPayIndex = ?"_s, {getPayIndex}),
+                      error))
+            return false;
+    }
     const std::optional<qint64> paid = sumFen(SqlText(u"MoneyGetPay = ?"_s, {getPayIndex}), error);
     if (!paid)
         return false;

@@ -1,5 +1,6 @@
 #include "Checkout.h"
 
+#include "CostEntries.h"
 #include "Database.h"
 #include "DateText.h"
 #include "Desk.h"
@@ -11,6 +12,8 @@
 #include "Serials.h"
 #include "Settings.h"
 #include "Transaction.h"
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -44,6 +47,10 @@ CheckoutResult RunCheckout(int roomIndex, const CheckoutAmounts& amounts, const 
     };
     const std::optional<int> account = CheckoutAccount(&result.error);
     if (!account) {
+        // A failed read (a lost connection, say) is no missing account: the
+        // operator is not sent to the settings for one that exists.
+        if (!result.error.isEmpty())
+            return fail();
         result.status = CheckoutResult::Status::AccountMissing;
         return result;
     }
@@ -79,6 +86,18 @@ CheckoutResult RunCheckout(int roomIndex, const CheckoutAmounts& amounts, const 
         return result;
     case GuardOutcome::Failed:
         return fail();
+    }
+    // The window charges the consumption it showed. An entry another desk
+    // added or changed meanwhile would otherwise go onto the bill uncharged;
+    // entries are added with the room row locked, so this sum is final.
+    if (seen) {
+        const std::optional<double> open = OpenCostTotal(room->name, &result.error);
+        if (!open)
+            return fail();
+        if (std::llround(*open * 100) != std::llround(amounts.otherCost * 100)) {
+            result.status = CheckoutResult::Status::OtherDesk;
+            return result;
+        }
     }
     const std::optional<QString> billSerial = MakeBillSerial(now.date(), &result.error);
     if (!billSerial)

@@ -31,6 +31,9 @@ bool AutoBackupDoneOn(const QDate& day);
 
 // How long a backup may hold up the start or the end of the program.
 inline constexpr int AutoBackupTimeLimitMs = 5000;
+// On a server the copy goes row by row over the network and is checked
+// afterwards; it is made by one desk a day, which may wait longer for it.
+inline constexpr int ServerAutoBackupTimeLimitMs = 60000;
 
 // Writes a copy named for `now` (a consistent copy by SQLite's online backup,
 // never the live file; of a database on a server, a SQLite file of its tables

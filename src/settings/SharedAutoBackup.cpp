@@ -62,7 +62,7 @@ AutoBackupOutcome runShared(const QDateTime& now, When when)
         if (*last == now.date())
             return AutoBackupOutcome::NotDue;
     }
-    if (!WriteAutoBackup(now, AutoBackupTimeLimitMs, &error)) {
+    if (!WriteAutoBackup(now, ServerAutoBackupTimeLimitMs, &error)) {
         ReportAutoBackupFailure(now, error);
         return AutoBackupOutcome::Failed;
     }

@@ -4,6 +4,7 @@
 #include "Rows.h"
 #include "Schema.h"
 #include "SqlDialect.h"
+#include "ScratchServerDatabase.h"
 #include "ScriptedMessages.h"
 #include "TestProgram.h"
 #include "Transaction.h"
@@ -36,12 +37,18 @@ private slots:
     void olderServerDatabaseIsUpgradedInPlace();
     void unreachableServerIsSaidInWords_data();
     void unreachableServerIsSaidInWords();
+    void passwordOfAConnectionUriIsNeverShown();
+    void databaseInTheUsersOwnSchemaOpens();
     void interruptedCreationLeavesNoFile();
     void killedCreationsLeftoversGoAtTheNext();
     void demoDatabaseShowsAWorkingRink();
     void transactionWithoutCommitLeavesNothing();
     void failuresShowTheCallersMessage();
     void valuesWithQuotesAndPercentSignsAreBound();
+    void aServerDatabaseInASchemaOfItsOwnOpens();
+    void aNegativeVersionMarkIsRefused();
+    void aPasswordIsNeverShown_data();
+    void aPasswordIsNeverShown();
 };
 
 void DatabaseTest::newDatabaseHasEveryTableAndColumn()
@@ -280,6 +287,45 @@ void DatabaseTest::unreachableServerIsSaidInWords()
     QVERIFY(!QSqlDatabase::contains(QLatin1String(QSqlDatabase::defaultConnection)));
 }
 
+// libpq also takes a connection string as a URI; its password stays out of
+// every message and of the name a message gives the database.
+void DatabaseTest::passwordOfAConnectionUriIsNeverShown()
+{
+    if (!onPostgres())
+        QSKIP("a server database");
+    TestProgram program;
+    const DatabaseTarget target{Engine::PostgreSQL, u"postgresql://desk1:not-the-password@127.0.0.1:1/rink"_s};
+    QString error;
+    QVERIFY(!Database::open(target, &error));
+    QVERIFY2(error.startsWith(u"无法连接数据库服务器："_s), qPrintable(error));
+    QVERIFY2(!error.contains(u"not-the-password"_s), qPrintable(error));
+    QVERIFY2(!target.displayName().contains(u"not-the-password"_s), qPrintable(target.displayName()));
+}
+
+// A server where each desk user has a schema of its own name (first on
+// PostgreSQL's default search path): the tables go there, and the program
+// finds them there again.
+void DatabaseTest::databaseInTheUsersOwnSchemaOpens()
+{
+    if (!onPostgres())
+        QSKIP("a server database");
+    TestProgram program;
+    program.createServerDatabase();
+    const QString name = u"own-schema"_s;
+    QString error;
+    QVERIFY2(Database::connectTo(program.databaseTarget(), name, &error), qPrintable(error));
+    {
+        QSqlQuery query(QSqlDatabase::database(name, false));
+        QVERIFY2(query.exec(u"CREATE SCHEMA AUTHORIZATION CURRENT_USER"_s), qPrintable(query.lastError().text()));
+    }
+    Database::disconnect(name);
+    QVERIFY2(createDatabase(program.databaseTarget(), false, &error), qPrintable(error));
+    QVERIFY2(Database::open(program.databaseTarget(), &error), qPrintable(error));
+    // Created once: a second creation finds our tables and says so.
+    QVERIFY(!createDatabase(program.databaseTarget(), false, &error));
+    QVERIFY2(error.startsWith(u"该数据库已有本软件的数据表"_s), qPrintable(error));
+}
+
 namespace {
 
 struct CreationStopped {};
@@ -420,6 +466,75 @@ void DatabaseTest::valuesWithQuotesAndPercentSignsAreBound()
     QCOMPARE(countRows(u"Select * From Room Where RoomName = ?"_s, {name}), 1);
     QCOMPARE(ExecSql(SqlText(u"Update Room Set RoomRemark = ? Where RoomName = ?"_s, {name, name})), 1);
     QCOMPARE(scalar(u"Select RoomRemark From Room Where RoomName = ?"_s, {name}).toString(), name);
+}
+
+// A server where each desk user has a schema of its own (the usual setup
+// since PostgreSQL 15 no longer lets every user create tables in "public"):
+// the database the program created there is the one it opens again.
+void DatabaseTest::aServerDatabaseInASchemaOfItsOwnOpens()
+{
+    if (!onPostgres())
+        QSKIP("a server database");
+    TestProgram program;
+    const ScratchServerDatabase server;
+    const QString name = u"schema-setup"_s;
+    {
+        QString error;
+        QVERIFY2(Database::connectTo(server.target(), name, &error), qPrintable(error));
+        QSqlQuery query(QSqlDatabase::database(name, false));
+        QVERIFY2(query.exec(u"Create Schema rink"_s), qPrintable(query.lastError().text()));
+    }
+    Database::disconnect(name);
+    const DatabaseTarget target{Engine::PostgreSQL, server.target().location + u" options='-c search_path=rink'"_s};
+    QString error;
+    QVERIFY2(createDatabase(target, false, &error), qPrintable(error));
+    QVERIFY2(Database::open(target, &error), qPrintable(error));
+    QCOMPARE(Schema::fileVersion(Database::connection(), &error), Schema::version);
+    Database::close();
+    // Created once: a second creation is refused as for a database in "public".
+    QVERIFY(!createDatabase(target, false, &error));
+    QVERIFY2(error.startsWith(u"该数据库已有本软件的数据表"_s), qPrintable(error));
+}
+
+// A version mark below zero is no version this program wrote: the database
+// is refused, not opened (and copied) as if it were of this version.
+void DatabaseTest::aNegativeVersionMarkIsRefused()
+{
+    TestProgram program;
+    program.createAndOpenDatabase();
+    {
+        QSqlQuery query(Database::connection());
+        QVERIFY(query.exec(onPostgres() ? u"Update ServerInfo Set InfoValue = '-1' Where InfoName = 'SchemaVersion'"_s
+                                        : u"PRAGMA user_version = -1"_s));
+    }
+    Database::close();
+    QString error;
+    QVERIFY(!Database::open(program.databaseTarget(), &error));
+    QVERIFY2(!error.isEmpty(), "the operator is told why");
+    QVERIFY(!Database::isOpen());
+}
+
+void DatabaseTest::aPasswordIsNeverShown_data()
+{
+    QTest::addColumn<QString>("conninfo");
+    // libpq reads a backslash and a blank in a value without quotes as a blank of the value.
+    QTest::newRow("escaped blank") << uR"(host=127.0.0.1 port=1 connect_timeout=5 password=top\ secret)"_s;
+    QTest::newRow("uri") << u"postgresql://desk1:topsecret@127.0.0.1:1/rink"_s;
+    QTest::newRow("key passphrase") << u"host=127.0.0.1 port=1 connect_timeout=5 sslpassword=topsecret"_s;
+}
+
+// Neither the name of a database nor a message about it shows a password.
+void DatabaseTest::aPasswordIsNeverShown()
+{
+    QFETCH(QString, conninfo);
+    const DatabaseTarget target{Engine::PostgreSQL, conninfo};
+    QVERIFY2(!target.displayName().contains(u"secret"_s), qPrintable(target.displayName()));
+    if (!onPostgres())
+        return;
+    TestProgram program;
+    QString error;
+    QVERIFY(!Database::open(target, &error));
+    QVERIFY2(!error.contains(u"secret"_s), qPrintable(error));
 }
 
 QTEST_GUILESS_MAIN(DatabaseTest)

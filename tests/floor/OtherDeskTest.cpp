@@ -9,6 +9,8 @@
 #include "Serials.h"
 #include "TestProgram.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 
 #include <memory>
@@ -33,10 +35,12 @@ private slots:
     void checkoutRefusedAfterAnotherDeskCheckedOut();
     void endRefusedAfterAnotherDeskCheckedOut();
     void consumptionOnlyWhileTheSeenTaskRuns();
+    void consumptionAddedMeanwhileIsNotBilledUncharged();
     void openEntryBilledMeanwhileIsLeftAlone_data();
     void openEntryBilledMeanwhileIsLeftAlone();
     void proposedMoneySerialDrawnAgainWhenTaken();
     void typedMoneySerialKeptEvenWhenTaken();
+    void checkoutWithoutTheServerIsNotAMissingAccount();
 
 private:
     SeenRoom seen(int room);
@@ -203,6 +207,30 @@ void OtherDeskTest::consumptionOnlyWhileTheSeenTaskRuns()
     QCOMPARE(countRows(u"Select * From AuditLog Where AuditAction = '新增消费'"_s), 1);
 }
 
+void OtherDeskTest::consumptionAddedMeanwhileIsNotBilledUncharged()
+{
+    const int room = runningRoom();
+    // The room window shows the task with no consumption (other cost 0).
+    const SeenRoom before = seen(room);
+    // Meanwhile the cafe till adds a drink to the same running task.
+    QString error;
+    QCOMPARE(int(AddRoomCost(room, seen(room), {0, 0, u"A01"_s, u"可乐"_s, 8, QString()}, &error)),
+             int(WriteOutcome::Done));
+    // The window checks out with the amounts it shows.
+    const CheckoutResult result = RunCheckout(room, {60, 0, 60}, now, before);
+    QVERIFY2(result.status == CheckoutResult::Status::Done || result.status == CheckoutResult::Status::OtherDesk,
+             qPrintable(result.error));
+    // Either way, an entry that went onto a bill is in that bill's charge and
+    // in its income record; an entry no bill charges stays open on the room.
+    const double onBills = scalar(u"Select Coalesce(Sum(CostMoney), 0) From Cost Where CostBill > 0"_s).toDouble();
+    const double charged =
+        scalar(u"Select Coalesce(Sum(BillOtherCost), 0) From Bill Where BillIndex > 1"_s).toDouble();
+    QCOMPARE(onBills, charged);
+    const double billed = scalar(u"Select Coalesce(Sum(BillTotalCost), 0) From Bill Where BillIndex > 1"_s).toDouble();
+    QCOMPARE(scalar(u"Select Coalesce(Sum(MoneySum), 0) From MoneyTable"_s).toDouble(), billed);
+    QCOMPARE(onBills + scalar(u"Select Coalesce(Sum(CostMoney), 0) From Cost Where CostBill = 0"_s).toDouble(), 8.0);
+}
+
 void OtherDeskTest::openEntryBilledMeanwhileIsLeftAlone_data()
 {
     QTest::addColumn<bool>("deleting");
@@ -276,6 +304,25 @@ void OtherDeskTest::typedMoneySerialKeptEvenWhenTaken()
     QVERIFY2(result.status == MoneyRecordResult::Status::Saved, qPrintable(result.error));
     QCOMPARE(result.serial, u"SR26121101"_s);
     QCOMPARE(countRows(u"Select * From MoneyTable Where MoneySerial = 'SR26121101'"_s), 2);
+}
+
+// The server ended this desk's connection (restarted, or the administrator
+// ended it): the checkout fails as a database failure and writes nothing; it
+// does not send the operator to the settings for an account that exists.
+void OtherDeskTest::checkoutWithoutTheServerIsNotAMissingAccount()
+{
+    if (!onPostgres())
+        QSKIP("a connection to a server");
+    const int room = runningRoom();
+    const qint64 backend = scalar(u"Select pg_backend_pid()"_s).toLongLong();
+    {
+        QSqlQuery other(program->connectSecondDesk(u"administrator"_s));
+        QVERIFY(other.prepare(u"Select pg_terminate_backend(Cast(? As Integer), 60000)"_s));
+        other.addBindValue(backend);
+        QVERIFY2(other.exec() && other.next() && other.value(0).toBool(), qPrintable(other.lastError().text()));
+    }
+    const CheckoutResult result = RunCheckout(room, {60, 0, 60}, now);
+    QCOMPARE(int(result.status), int(CheckoutResult::Status::Failed));
 }
 
 QTEST_GUILESS_MAIN(OtherDeskTest)

@@ -99,7 +99,9 @@ void TestProgram::createServerDatabase()
     static int made = 0;
     const QString name = u"gwtest_%1_%2"_s.arg(QCoreApplication::applicationPid()).arg(++made);
     QString error;
-    QVERIFY2(onServer(u"CREATE DATABASE %1"_s.arg(name), &error), qPrintable(error));
+    // UTF8 and byte order whatever the cluster was made with, as the program needs.
+    QVERIFY2(onServer(u"CREATE DATABASE %1 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C' TEMPLATE template0"_s.arg(name), &error),
+             qPrintable(error));
     serverDatabase = name;
 }
 

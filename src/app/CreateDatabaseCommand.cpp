@@ -18,14 +18,20 @@ bool isCreateDatabaseCommand(const QStringList& arguments)
 int runCreateDatabaseCommand(const QStringList& arguments, const QString& dataDir)
 {
     bool demo = false;
+    bool postgres = false;
     QString path;
-    for (const QString& argument : arguments.mid(1)) {
+    const QStringList options = arguments.mid(1);
+    for (int i = 0; i < options.size(); ++i) {
+        const QString& argument = options.at(i);
         if (argument == u"--create-database"_s)
             continue;
         if (argument == u"--demo"_s) {
             demo = true;
+        } else if (argument == u"--postgres"_s && !postgres && path.isEmpty() && i + 1 < options.size()) {
+            postgres = true;
+            path = options.at(++i);
         } else if (argument.startsWith(u"--"_s) || !path.isEmpty()) {
-            std::fprintf(stderr, "usage: glidewarden --create-database [--demo] [PATH]\n");
+            std::fprintf(stderr, "usage: glidewarden --create-database [--demo] [PATH | --postgres CONNINFO]\n");
             return 2;
         } else {
             path = argument;
@@ -40,12 +46,14 @@ int runCreateDatabaseCommand(const QStringList& arguments, const QString& dataDi
         path = QDir(dataDir).filePath(u"Glidewarden.db"_s);
     }
 
+    const DatabaseTarget target{postgres ? Engine::PostgreSQL : Engine::SQLite, path};
     QString error;
-    if (!createDatabase(path, demo, &error)) {
+    if (!createDatabase(target, demo, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(u"数据库创建失败：%1"_s.arg(error)));
         return 1;
     }
-    std::printf("%s\n", qPrintable(u"已创建%1数据库：%2"_s.arg(demo ? u"演示"_s : QString(), QDir::toNativeSeparators(path))));
+    const QString name = postgres ? target.displayName() : QDir::toNativeSeparators(path);
+    std::printf("%s\n", qPrintable(u"已创建%1数据库：%2"_s.arg(demo ? u"演示"_s : QString(), name)));
     return 0;
 }
 

@@ -168,13 +168,15 @@ void TFormMain::FirstShow()
         return;
     firstShowDone = true;
 
-    if (!databaseFileReady()) {
+    // A server's database is never created from here: an unreachable server
+    // or a database without our tables is reported like an unusable file.
+    const DatabaseTarget target = ConfiguredDatabase();
+    if (!target.isPostgres() && !databaseFileReady()) {
         close();
         return;
     }
-    const QString path = databasePath();
     QString error;
-    if (!Database::open(path, &error)) {
+    if (!Database::open(target, &error)) {
         // The window stays open without tiles or login, and the timer stays idle.
         messages().error(error);
         return;

@@ -1,6 +1,8 @@
 #include "CommandLine.h"
 #include "CreateDatabaseCommand.h"
 #include "DataFolder.h"
+#include "Database.h"
+#include "TestProgram.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,6 +30,7 @@ private slots:
     void programAnswersWithoutAWindow_data();
     void programAnswersWithoutAWindow();
     void createDatabaseMakesTheDataFolder();
+    void createDatabaseOnAServer();
 
 private:
     std::unique_ptr<QTemporaryDir> appTemp;
@@ -149,6 +152,27 @@ void CommandLineTest::createDatabaseMakesTheDataFolder()
     QVERIFY(QFileInfo(dataDir + u"Glidewarden.db"_s).isFile());
     // Never over an existing file.
     QCOMPARE(runCreateDatabaseCommand({u"glidewarden"_s, u"--create-database"_s}, dataDir), 1);
+}
+
+// The first desk of a rink on a server: the tables and first rows go into the
+// empty database the administrator made, and never over a rink's data.
+void CommandLineTest::createDatabaseOnAServer()
+{
+    if (!gw::test::onPostgres())
+        QSKIP("a server database");
+    gw::test::TestProgram program;
+    program.createServerDatabase();
+    const QString conninfo = program.databaseTarget().location;
+    const QStringList command{u"glidewarden"_s, u"--create-database"_s, u"--postgres"_s, conninfo};
+    QCOMPARE(runCreateDatabaseCommand(command, homeTemp->path()), 0);
+    QString error;
+    QVERIFY2(Database::open(program.databaseTarget(), &error), qPrintable(error));
+    QCOMPARE(gw::test::countRows(u"Select * From Account Where AccountIndex = 2"_s), 1);
+    Database::close();
+    QCOMPARE(runCreateDatabaseCommand(command, homeTemp->path()), 1);
+    // The option needs its connection string.
+    QCOMPARE(runCreateDatabaseCommand({u"glidewarden"_s, u"--create-database"_s, u"--postgres"_s}, homeTemp->path()), 2);
+    QVERIFY(!QFileInfo::exists(homeTemp->path() + u"/Glidewarden.db"_s));
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)

@@ -33,6 +33,8 @@ private slots:
     void missingDatabaseEndsTheProgram();
     void unusableFileKeepsTheWindowIdle_data();
     void unusableFileKeepsTheWindowIdle();
+    void serverProblemKeepsTheWindowIdle_data();
+    void serverProblemKeepsTheWindowIdle();
     void goodDatabaseLogsInAutomatically();
     void userSwitchInAutomaticModeOnlyExplains();
     void financeButtonOpensTheFinanceWindow();
@@ -41,6 +43,8 @@ private slots:
 
 void StartupTest::missingDatabaseEndsTheProgram()
 {
+    if (onPostgres())
+        QSKIP("a missing file is SQLite's");
     TestProgram program;
     ScriptedMessages messages;
     TFormMain form(program.appDir());
@@ -72,6 +76,8 @@ void StartupTest::unusableFileKeepsTheWindowIdle()
 {
     QFETCH(QByteArray, content);
     QFETCH(QString, reason);
+    if (onPostgres())
+        QSKIP("unusable files are SQLite's");
     TestProgram program;
     if (content == "foreign" || content == "empty") {
         QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"foreign"_s);
@@ -108,6 +114,53 @@ void StartupTest::unusableFileKeepsTheWindowIdle()
     QVERIFY(globals().CurrentUser.isEmpty());
     form.Timer1Timer();
     QCOMPARE(messages.shown.size(), 1);
+}
+
+void StartupTest::serverProblemKeepsTheWindowIdle_data()
+{
+    QTest::addColumn<QString>("conninfo");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("nobody listening") << u"host=127.0.0.1 port=1"_s << u"无法连接数据库服务器："_s;
+    QTest::newRow("wrong password") << u"host=127.0.0.1 password=wrong"_s << u"无法连接数据库服务器："_s;
+    QTest::newRow("without our tables") << QString() << u"数据库无法打开：PostgreSQL："_s;
+}
+
+// A desk configured for a server that cannot be used says why, once, and
+// creates nothing there: the window stays without login and tiles.
+void StartupTest::serverProblemKeepsTheWindowIdle()
+{
+    QFETCH(QString, conninfo);
+    QFETCH(QString, message);
+    if (!onPostgres())
+        QSKIP("a server database");
+    TestProgram program;
+    program.createAndOpenDatabase();
+    if (conninfo.isEmpty()) {
+        conninfo = program.databaseTarget().location;
+        QSqlQuery query(Database::connection());
+        for (const Schema::Table& table : Schema::tables())
+            QVERIFY(query.exec(u"Drop Table %1"_s.arg(QString::fromUtf16(table.name))));
+    } else {
+        writeSetting(Setting::DatabaseConnection, conninfo);
+    }
+    Database::close();
+    ScriptedMessages messages;
+    TFormMain form(program.appDir());
+    form.show();
+    form.FirstShow();
+    QCOMPARE(messages.shown.size(), 1);
+    QCOMPARE(messages.shown[0].kind, u"error"_s);
+    QVERIFY2(messages.shown[0].text.startsWith(message), qPrintable(messages.shown[0].text));
+    QVERIFY(form.isVisible());
+    QVERIFY(!form.Ready);
+    QVERIFY(!form.dashboard()->tilesBuilt());
+    QVERIFY(!Database::isOpen());
+    if (conninfo == program.databaseTarget().location) {
+        QString error;
+        QVERIFY(Database::connectTo(program.databaseTarget(), u"look"_s, &error));
+        QCOMPARE(QSqlDatabase::database(u"look"_s, false).tables(), QStringList{u"serverinfo"_s});
+        Database::disconnect(u"look"_s);
+    }
 }
 
 void StartupTest::goodDatabaseLogsInAutomatically()

@@ -33,6 +33,7 @@ private slots:
     void openAcceptsADatabaseWithoutTheSupervisor();
     void openRefusesAServerDatabaseNotOurs_data();
     void openRefusesAServerDatabaseNotOurs();
+    void olderServerDatabaseIsUpgradedInPlace();
     void unreachableServerIsSaidInWords_data();
     void unreachableServerIsSaidInWords();
     void interruptedCreationLeavesNoFile();
@@ -226,6 +227,29 @@ void DatabaseTest::openRefusesAServerDatabaseNotOurs()
     QVERIFY(!Database::open(program.databaseTarget(), &error));
     QCOMPARE(error, u"数据库无法打开：PostgreSQL：%1\n%2"_s.arg(program.databaseTarget().location, reason));
     QVERIFY(!Database::isOpen());
+}
+
+// A server database of the previous version, as the first desk with the new
+// program finds it: upgraded in one transaction, its rows kept, marked with
+// the new version (no safety copy: the server's backups are its own).
+void DatabaseTest::olderServerDatabaseIsUpgradedInPlace()
+{
+    if (!onPostgres())
+        QSKIP("a server database");
+    TestProgram program;
+    program.createAndOpenDatabase();
+    {
+        QSqlQuery query(Database::connection());
+        QVERIFY(query.exec(u"Insert Into Bill (BillSerial) Values ('261211001')"_s));
+        QVERIFY(query.exec(u"Alter Table Bill Drop Column BillUnit"_s));
+        QVERIFY(query.exec(u"Update ServerInfo Set InfoValue = '2'"_s));
+    }
+    Database::close();
+    QString error;
+    QVERIFY2(Database::open(program.databaseTarget(), &error), qPrintable(error));
+    QCOMPARE(Schema::fileVersion(Database::connection(), &error), Schema::version);
+    QCOMPARE(scalar(u"Select BillUnit From Bill Where BillSerial = ?"_s, {u"261211001"_s}).toInt(), 60);
+    QVERIFY(!QDir(program.appDir() + u"数据库备份"_s).exists());
 }
 
 void DatabaseTest::unreachableServerIsSaidInWords_data()

@@ -8,6 +8,7 @@
 #include "Passwords.h"
 #include "Query.h"
 #include "Rows.h"
+#include "Settings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -75,18 +76,31 @@ QString TestProgram::databaseFile() const
 
 void TestProgram::createAndOpenDatabase(bool demo)
 {
+    createServerDatabase();
+    if (QTest::currentTestFailed())
+        return;
     QString error;
-    if (onPostgres() && serverDatabase.isEmpty()) {
-        // Unique per process and program, so that test programs running side
-        // by side never meet. No server fails the test: a run without one
-        // must not pass for a run against one.
-        static int made = 0;
-        const QString name = u"gwtest_%1_%2"_s.arg(QCoreApplication::applicationPid()).arg(++made);
-        QVERIFY2(onServer(u"CREATE DATABASE %1"_s.arg(name), &error), qPrintable(error));
-        serverDatabase = name;
-    }
     QVERIFY2(createDatabase(databaseTarget(), demo, &error), qPrintable(error));
     QVERIFY2(Database::open(databaseTarget(), &error), qPrintable(error));
+    if (onPostgres()) {
+        // The program's windows then open the configured database: this one.
+        writeSetting(Setting::DatabaseEngine, QString::fromUtf16(option::EnginePostgres));
+        writeSetting(Setting::DatabaseConnection, databaseTarget().location);
+    }
+}
+
+void TestProgram::createServerDatabase()
+{
+    if (!onPostgres() || !serverDatabase.isEmpty())
+        return;
+    // Unique per process and program, so that test programs running side by
+    // side never meet. No server fails the test: a run without one must not
+    // pass for a run against one.
+    static int made = 0;
+    const QString name = u"gwtest_%1_%2"_s.arg(QCoreApplication::applicationPid()).arg(++made);
+    QString error;
+    QVERIFY2(onServer(u"CREATE DATABASE %1"_s.arg(name), &error), qPrintable(error));
+    serverDatabase = name;
 }
 
 DatabaseTarget TestProgram::databaseTarget() const

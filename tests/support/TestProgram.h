@@ -31,6 +31,9 @@ public:
     // Glidewarden.db in appDir(), on PostgreSQL a new database of its own on
     // the server, dropped again when the program ends.
     void createAndOpenDatabase(bool demo = false);
+    // PostgreSQL: the empty database of this program on the server, made once
+    // (createAndOpenDatabase builds in it); nothing on SQLite.
+    void createServerDatabase();
     // The database createAndOpenDatabase made.
     DatabaseTarget databaseTarget() const;
     // A second connection to the same database, as another desk has it;

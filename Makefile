@@ -44,7 +44,7 @@ build-test: deps
 # The *_pg tests run against a throwaway PostgreSQL server that lives for the
 # run only (-t: in a temporary folder, also as root, beside any other cluster).
 test: build-test
-	cd $(TEST_BUILD) && LANG=C.UTF-8 pg_virtualenv -t -i "--encoding=UTF8 --locale=C.UTF-8" ctest --output-on-failure -j $(JOBS)
+	cd $(TEST_BUILD) && LANG=C.UTF-8 pg_virtualenv -t -i "--encoding=UTF8 --locale=C.UTF-8" -o fsync=off -o synchronous_commit=off -o full_page_writes=off ctest --output-on-failure -j $(JOBS)
 
 bench: build
 	cmake --build $(RUN_BUILD) --target benchmarks -j $(JOBS)

@@ -153,7 +153,7 @@ DeleteAccountOutcome DeleteAccount(int index, const QString& readName, QString* 
     query.finish();
     // The records go with the account; the log keeps how many and how much.
     if (!runQuery(query,
-                  SqlText(u"Select Count(*), Coalesce(Round(Sum(MoneySum), 2), 0) From MoneyTable Where MoneyAccount = ?"_s,
+                  SqlText(u"Select Count(*), Coalesce(Round(Cast(Sum(MoneySum) As Numeric), 2), 0) From MoneyTable Where MoneyAccount = ?"_s,
                           {index}),
                   error)
         || !query.next())

@@ -38,8 +38,8 @@ bool isPayable(const QString& kind)
 // The stored date as the lists show it: the day alone.
 const QString dayOfTime = u"Substr(GetPayTime, 1, 10)"_s;
 
-const QString sums = u"Round(Sum(GetPaySum), 2) As GetPaySum, Round(Sum(GetPaySum2), 2) As GetPaySum2, "
-                     u"Round(Sum(GetPaySum3), 2) As GetPaySum3, Count(GetPayIndex) As GetPayNum"_s;
+const QString sums = u"Round(Cast(Sum(GetPaySum) As Numeric), 2) As GetPaySum, Round(Cast(Sum(GetPaySum2) As Numeric), 2) As GetPaySum2, "
+                     u"Round(Cast(Sum(GetPaySum3) As Numeric), 2) As GetPaySum3, Count(GetPayIndex) As GetPayNum"_s;
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "ModalHelper.h"
 #include "Rows.h"
 #include "ScriptedMessages.h"
+#include "RowTexts.h"
 #include "TestProgram.h"
 
 #include <QCheckBox>
@@ -130,11 +131,10 @@ void AccountForm2Test::editSavesTheEditorsValues()
     });
     form->editButton->click();
     QCOMPARE(messages->texts(), QStringList{u"帐户　工行 ICBC　修改成功"_s});
-    QCOMPARE(scalar(u"Select AccountName || '/' || AccountType || '/' || AccountBase || '/' || AccountRemark "
-                    u"From Account Where AccountIndex = ?"_s,
-                    {bank})
-                 .toString(),
-             u"工行 ICBC/2/250.5/城东"_s);
+    QCOMPARE(rowTexts(u"Select AccountName, AccountType, AccountBase, AccountRemark "
+                      u"From Account Where AccountIndex = ?"_s,
+                      {bank}),
+             QStringList{u"工行 ICBC/2/250.5/城东"_s});
     QCOMPARE(refreshes, 1);
     QVERIFY(!form->isVisible());
 }
@@ -149,9 +149,8 @@ void AccountForm2Test::renameToATakenNameKeepsEverything()
     });
     form->editButton->click();
     QCOMPARE(messages->texts(), QStringList{u"该帐户名已经存在，请重新操作"_s});
-    QCOMPARE(scalar(u"Select AccountName || '/' || AccountBase From Account Where AccountIndex = ?"_s, {bank})
-                 .toString(),
-             u"工行/100.0"_s);
+    QCOMPARE(rowTexts(u"Select AccountName, AccountBase From Account Where AccountIndex = ?"_s, {bank}),
+             QStringList{u"工行/100.0"_s});
     QCOMPARE(refreshes, 0);
     QVERIFY(form->isVisible());
 }

@@ -5,6 +5,7 @@
 #include "ModalHelper.h"
 #include "Rows.h"
 #include "ScriptedMessages.h"
+#include "RowTexts.h"
 #include "TestProgram.h"
 
 #include <QCheckBox>
@@ -77,12 +78,10 @@ void AccountFormTest::createAddsTheAccount()
     });
     QVERIFY(form->CreateAccount());
     QCOMPARE(messages->texts(), QStringList{u"帐户　工行 O'Brien　新增成功"_s});
-    QCOMPARE(
-        scalar(u"Select AccountType || '/' || AccountBase || '/' || AccountRemark || '/' || AccountPower "
-               u"From Account Where AccountName = ?"_s,
-               {u"工行 O'Brien"_s})
-            .toString(),
-        u"1/-5.0/卡号 6222\n开户：城东支行/"_s);
+    QCOMPARE(rowTexts(u"Select AccountType, AccountBase, AccountRemark, AccountPower "
+                      u"From Account Where AccountName = ?"_s,
+                      {u"工行 O'Brien"_s}),
+             QStringList{u"1/-5.0/卡号 6222\n开户：城东支行/"_s});
 }
 
 void AccountFormTest::createRefusesATakenName()

@@ -5,6 +5,7 @@
 #include "DateText.h"
 #include "Globals.h"
 #include "MoneyTotals.h"
+#include "RowTexts.h"
 #include "Rows.h"
 #include "Settings.h"
 #include "TestProgram.h"
@@ -93,13 +94,8 @@ void AccountsTest::money(int accountIndex, double sum, const QDate& on, int getP
 // Every real account as "name/type/base/remark", in key order.
 QStringList AccountsTest::accountRows()
 {
-    QStringList rows;
-    QSqlQuery query(Database::connection());
-    query.exec(u"Select AccountName || '/' || AccountType || '/' || AccountBase || '/' || AccountRemark "
-               u"From Account Where AccountIndex > 1 Order By AccountIndex"_s);
-    while (query.next())
-        rows << query.value(0).toString();
-    return rows;
+    return rowTexts(u"Select AccountName, AccountType, AccountBase, AccountRemark "
+                    u"From Account Where AccountIndex > 1 Order By AccountIndex"_s);
 }
 
 void AccountsTest::addRefusesTakenNames_data()
@@ -207,18 +203,13 @@ void AccountsTest::deleteTakesItsRecordsAndRecomputesWhatTheyPaid()
     QCOMPARE(accountRows(), (QStringList{u"现金/2/0.0/"_s, u"农行/1/0.0/"_s}));
     QCOMPARE(countRows(u"Select * From MoneyTable Where MoneyAccount = ?"_s, {bank}), 0);
     // The other leg of the transfer stays on its own account.
-    QCOMPARE(scalar(u"Select Group_Concat(MoneyAccount || ':' || MoneyUser || ':' || MoneySum, ',') "
-                    u"From MoneyTable"_s)
-                 .toString(),
+    QCOMPARE(rowTexts(u"Select MoneyAccount, MoneyUser, MoneySum From MoneyTable Order By MoneyIndex"_s, {}, u":"_s)
+                 .join(u","_s),
              u"%1::300.2,%1:工行->调入:150.0"_s.arg(other));
-    QCOMPARE(
-        scalar(u"Select GetPaySum2 || '/' || GetPaySum3 From GetPay Where GetPayIndex = ?"_s, {receivable})
-            .toString(),
-        u"300.2/699.9"_s);
-    QCOMPARE(
-        scalar(u"Select GetPaySum2 || '/' || GetPaySum3 From GetPay Where GetPayIndex = ?"_s, {untouched})
-            .toString(),
-        u"7.0/73.0"_s);
+    QCOMPARE(rowTexts(u"Select GetPaySum2, GetPaySum3 From GetPay Where GetPayIndex = ?"_s, {receivable}),
+             QStringList{u"300.2/699.9"_s});
+    QCOMPARE(rowTexts(u"Select GetPaySum2, GetPaySum3 From GetPay Where GetPayIndex = ?"_s, {untouched}),
+             QStringList{u"7.0/73.0"_s});
 }
 
 void AccountsTest::deleteRefusesTheCheckoutAccount()

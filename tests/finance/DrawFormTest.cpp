@@ -6,6 +6,7 @@
 #include "Globals.h"
 #include "Rows.h"
 #include "ScriptedMessages.h"
+#include "RowTexts.h"
 #include "TestProgram.h"
 
 #include <QComboBox>
@@ -131,11 +132,10 @@ void DrawFormTest::overBalanceAsks()
              (QStringList{u"输入的金额已经超过调出帐户所具有的资金，是否继续？"_s, u"平调成功"_s}));
     QCOMPARE(form->result(), int(QDialog::Accepted));
     QCOMPARE(refreshes, 1);
-    QCOMPARE(scalar(u"Select Group_Concat(MoneyUser || '/' || MoneySum || '/' || MoneyCreateTime || '/' || "
-                    u"MoneyRecordTime || '/' || MoneyRemark, ',') From MoneyTable"_s)
-                 .toString(),
-             u"调出->农行/-100.01/2026-12-09 00:00:00/2026-12-11 00:00:00/转存,"
-             u"工行->调入/100.01/2026-12-09 00:00:00/2026-12-11 00:00:00/转存"_s);
+    QCOMPARE(rowTexts(u"Select MoneyUser, MoneySum, MoneyCreateTime, MoneyRecordTime, MoneyRemark "
+                      u"From MoneyTable Order By MoneyIndex"_s),
+             (QStringList{u"调出->农行/-100.01/2026-12-09 00:00:00/2026-12-11 00:00:00/转存"_s,
+                          u"工行->调入/100.01/2026-12-09 00:00:00/2026-12-11 00:00:00/转存"_s}));
 }
 
 void DrawFormTest::refusalsKeepTheWindowOpen_data()

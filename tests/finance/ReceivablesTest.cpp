@@ -2,6 +2,8 @@
 #include "Accounts.h"
 #include "Database.h"
 #include "MoneyRecords.h"
+#include "FailingWrites.h"
+#include "RowTexts.h"
 #include "ScriptedMessages.h"
 #include "TestProgram.h"
 
@@ -185,7 +187,7 @@ void ReceivablesTest::deleteWithItsMoneyRecords()
     QVERIFY(moneyDeleted);
     QCOMPARE(countRows(u"Select * From GetPay Where GetPayIndex = ?"_s, {index}), 0);
     // Only the deleted receivable's records went.
-    QCOMPARE(scalar(u"Select Group_Concat(MoneyIndex) From MoneyTable"_s).toString(), QString::number(kept));
+    QCOMPARE(rowTexts(u"Select MoneyIndex From MoneyTable"_s), QStringList{QString::number(kept)});
     QCOMPARE(figures(other), (QStringList{u"90"_s, u"50"_s, u"40"_s}));
 }
 
@@ -209,9 +211,8 @@ void ReceivablesTest::deleteIsAllOrNothing()
     const int index = addGetPay(u"应收"_s, u"张三"_s, today, u"500"_s);
     pay(index, u"财务收入"_s, u"200"_s);
     // A money record that cannot be deleted must keep the receivable too.
-    QSqlQuery(Database::connection())
-        .exec(
-            u"Create Trigger KeepMoney Before Delete On MoneyTable Begin Select Raise(Abort, 'kept'); End"_s);
+    QString blocked;
+    QVERIFY2(failWrites(u"KeepMoney"_s, u"Delete"_s, u"MoneyTable"_s, {}, u"kept"_s, &blocked), qPrintable(blocked));
     QString error;
     bool moneyDeleted = true;
     QCOMPARE(DeleteGetPay(index, u"应收"_s, true, &moneyDeleted, &error), DeleteGetPayOutcome::Failed);
@@ -256,9 +257,8 @@ void ReceivablesTest::discardIsAllOrNothing()
 {
     const int index = addGetPay(u"应收"_s, u"张三"_s, today, u"500"_s);
     pay(index, u"财务收入"_s, u"200"_s);
-    QSqlQuery(Database::connection())
-        .exec(
-            u"Create Trigger KeepMoney Before Delete On MoneyTable Begin Select Raise(Abort, 'kept'); End"_s);
+    QString blocked;
+    QVERIFY2(failWrites(u"KeepMoney"_s, u"Delete"_s, u"MoneyTable"_s, {}, u"kept"_s, &blocked), qPrintable(blocked));
     bool moneyDeleted = true;
     QString error;
     QVERIFY(!DiscardUnconfirmedGetPay(index, &moneyDeleted, &error));

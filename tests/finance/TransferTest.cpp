@@ -2,6 +2,8 @@
 #include "Accounts.h"
 #include "Database.h"
 #include "DateText.h"
+#include "FailingWrites.h"
+#include "RowTexts.h"
 #include "Rows.h"
 #include "TestProgram.h"
 
@@ -74,14 +76,8 @@ void TransferTest::money(int accountIndex, double sum, const QDate& on)
 // Every transfer leg as "kind/account/user/sum/reason".
 QStringList TransferTest::legs()
 {
-    QStringList rows;
-    QSqlQuery query(Database::connection());
-    query.exec(u"Select MoneyKind || '/' || MoneyAccount || '/' || MoneyUser || '/' || MoneySum || '/' || "
-               u"MoneyReason "
-               u"From MoneyTable Where MoneyReason Like '%平调' Order By MoneyIndex"_s);
-    while (query.next())
-        rows << query.value(0).toString();
-    return rows;
+    return rowTexts(u"Select MoneyKind, MoneyAccount, MoneyUser, MoneySum, MoneyReason "
+                    u"From MoneyTable Where MoneyReason Like '%平调' Order By MoneyIndex"_s);
 }
 
 void TransferTest::cashToBankWritesBothLegs()
@@ -226,9 +222,9 @@ void TransferTest::overBalanceAsksFirst()
 void TransferTest::failedSecondLegLeavesNoLoneFirstLeg()
 {
     account(u"工行"_s, account::Bank, 1000);
-    QSqlQuery trigger(Database::connection());
-    QVERIFY(trigger.exec(u"Create Trigger NoIncome Before Insert On MoneyTable When New.MoneySum > 0 "
-                         u"Begin Select Raise(Abort, 'disk full'); End"_s));
+    QString blocked;
+    QVERIFY2(failWrites(u"NoIncome"_s, u"Insert"_s, u"MoneyTable"_s, u"New.MoneySum > 0"_s, u"disk full"_s, &blocked),
+             qPrintable(blocked));
     const TransferResult result = RunTransfer({u"工行"_s, u"现金"_s, u"10"_s, day, {}}, today, false);
     QCOMPARE(result.status, Status::Failed);
     QVERIFY2(result.error.contains(u"disk full"_s), qPrintable(result.error));

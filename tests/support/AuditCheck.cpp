@@ -1,6 +1,7 @@
 #include "AuditCheck.h"
 
 #include "Database.h"
+#include "FailingWrites.h"
 #include "Schema.h"
 
 #include <QSqlError>
@@ -59,7 +60,9 @@ QString databaseSnapshot()
 
 void blockAuditLog()
 {
-    exec(u"Create Trigger NoLog Before Insert On AuditLog Begin Select Raise(Abort, 'log full'); End"_s);
+    QString error;
+    if (!failWrites(u"NoLog"_s, u"Insert"_s, u"AuditLog"_s, {}, u"log full"_s, &error))
+        qFatal("%s", qPrintable(error));
 }
 
 void clearAuditLog()

@@ -1,6 +1,7 @@
 #include "AuditCheck.h"
 
 #include "Database.h"
+#include "RefusingTrigger.h"
 #include "Schema.h"
 
 #include <QSqlError>
@@ -59,7 +60,8 @@ QString databaseSnapshot()
 
 void blockAuditLog()
 {
-    exec(u"Create Trigger NoLog Before Insert On AuditLog Begin Select Raise(Abort, 'log full'); End"_s);
+    if (!addRefusingTrigger(Database::connection(), u"NoLog"_s, u"Before Insert On AuditLog"_s, u"log full"_s))
+        qFatal("blockAuditLog: the log could not be blocked");
 }
 
 void clearAuditLog()

@@ -169,8 +169,9 @@ void CheckoutTest::failureInTheLastStepLeavesNothing()
     QCOMPARE(countRows(u"Select * From Bill Where BillIndex > 1"_s), 0);
     QCOMPARE(countRows(u"Select * From MoneyTable"_s), 0);
     QCOMPARE(countRows(u"Select * From Cost Where CostBill = 0"_s), 1);
-    QCOMPARE(value(u"Select RoomState || '/' || RoomOtherCost From Room Where RoomIndex = ?"_s, {room}).toString(),
-             u"占用/20.0"_s);
+    // Read apart: the engines write a number into text differently ("20.0", "20").
+    QCOMPARE(value(u"Select RoomState From Room Where RoomIndex = ?"_s, {room}).toString(), u"占用"_s);
+    QCOMPARE(value(u"Select RoomOtherCost From Room Where RoomIndex = ?"_s, {room}).toDouble(), 20.0);
 }
 
 void CheckoutTest::billRecordsTheUserAndTheDesk_data()

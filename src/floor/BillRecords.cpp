@@ -74,7 +74,10 @@ bool LoadBill(int billIndex, std::optional<BillRecord>* bill, QString* error)
 std::optional<double> BillLinesTotal(int billIndex, QString* error)
 {
     QSqlQuery query(Database::connection());
-    if (!runQuery(query, SqlText(u"Select Round(Sum(CostMoney),2) From Cost Where CostBill = ?"_s, {billIndex}), error)
+    // PostgreSQL rounds to a number of places only a decimal value.
+    if (!runQuery(query,
+                  SqlText(u"Select Round(Cast(Sum(CostMoney) As Numeric), 2) From Cost Where CostBill = ?"_s, {billIndex}),
+                  error)
         || !query.next())
         return std::nullopt;
     return query.value(0).toDouble();

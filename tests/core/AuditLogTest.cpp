@@ -1,5 +1,6 @@
 #include "AuditLog.h"
 #include "Database.h"
+#include "RefusingTrigger.h"
 #include "Globals.h"
 #include "Rows.h"
 #include "ScriptedMessages.h"
@@ -58,8 +59,7 @@ void AuditLogTest::writesOneRowWithUserAndTime()
 
 void AuditLogTest::failedInsertRollsBackTheChange()
 {
-    QSqlQuery trigger(Database::connection());
-    QVERIFY(trigger.exec(u"Create Trigger NoLog Before Insert On AuditLog Begin Select Raise(Abort, 'log full'); End"_s));
+    QVERIFY(addRefusingTrigger(Database::connection(), u"NoLog"_s, u"Before Insert On AuditLog"_s, u"log full"_s));
     QString error;
     {
         Transaction transaction;

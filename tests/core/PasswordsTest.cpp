@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "RefusingTrigger.h"
 #include "Passwords.h"
 #include "Query.h"
 #include "Rows.h"
@@ -110,7 +111,7 @@ void PasswordsTest::plainPasswordsAreHashedAtOpen()
     const int hashed = addUser(u"会计"_s, alreadyHashed);
     Database::close();
     QString error;
-    QVERIFY2(Database::open(program->databaseFile(), &error), qPrintable(error));
+    QVERIFY2(Database::open(program->databaseTarget(), &error), qPrintable(error));
     QVERIFY(IsPasswordHash(keyOf(plain)));
     QVERIFY(PasswordMatches(keyOf(plain), u"1234"_s));
     QVERIFY(!PasswordMatches(keyOf(plain), u"4321"_s));
@@ -126,8 +127,8 @@ void PasswordsTest::hashingAtOpenIsAllOrNothing()
     const int first = addUser(u"甲"_s, u"one"_s);
     addUser(u"乙"_s, u"two"_s);
     // The second row's update fails after the first row's went through.
-    ExecSql(SqlText(u"Create Trigger StopSecond Before Update On Power When old.PowerName = '乙' "
-                    u"Begin Select Raise(Abort, 'refused'); End"_s));
+    QVERIFY(addRefusingTrigger(Database::connection(), u"StopSecond"_s, u"Before Update On Power"_s, u"refused"_s,
+                               u"old.PowerName = '乙'"_s));
     QString error;
     QVERIFY(!HashPlainPasswords(Database::connection(), &error));
     QVERIFY2(error.contains(u"refused"_s), qPrintable(error));

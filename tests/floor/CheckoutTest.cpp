@@ -2,6 +2,7 @@
 #include "Checkout.h"
 #include "CostEntries.h"
 #include "Database.h"
+#include "RefusingTrigger.h"
 #include "Globals.h"
 #include "DateText.h"
 #include "Query.h"
@@ -159,9 +160,8 @@ void CheckoutTest::failureInTheLastStepLeavesNothing()
     QString error;
     QVERIFY(AddCost({0, 0, u"A01"_s, u"可乐"_s, 8, QString()}, &error));
     // The room reset, the last write of checkout, fails.
-    QSqlQuery trigger(Database::connection());
-    QVERIFY(trigger.exec(u"Create Trigger NoReset Before Update Of RoomState On Room "
-                         u"Begin Select Raise(Abort, 'disk full'); End"_s));
+    QVERIFY(addRefusingTrigger(Database::connection(), u"NoReset"_s, u"Before Update Of RoomState On Room"_s,
+                               u"disk full"_s));
 
     const CheckoutResult result = RunCheckout(room, {60, 8, 68}, now);
     QCOMPARE(int(result.status), int(CheckoutResult::Status::Failed));
@@ -169,8 +169,9 @@ void CheckoutTest::failureInTheLastStepLeavesNothing()
     QCOMPARE(countRows(u"Select * From Bill Where BillIndex > 1"_s), 0);
     QCOMPARE(countRows(u"Select * From MoneyTable"_s), 0);
     QCOMPARE(countRows(u"Select * From Cost Where CostBill = 0"_s), 1);
-    QCOMPARE(value(u"Select RoomState || '/' || RoomOtherCost From Room Where RoomIndex = ?"_s, {room}).toString(),
-             u"占用/20.0"_s);
+    // Read apart: the engines write a number into text differently ("20.0", "20").
+    QCOMPARE(value(u"Select RoomState From Room Where RoomIndex = ?"_s, {room}).toString(), u"占用"_s);
+    QCOMPARE(value(u"Select RoomOtherCost From Room Where RoomIndex = ?"_s, {room}).toDouble(), 20.0);
 }
 
 void CheckoutTest::billRecordsTheUserAndTheDesk_data()

@@ -382,6 +382,8 @@ void DashboardTest::checkoutJustBeforeTheEndWhileTheTimerTicks()
 // file it is, not "数据库打开失败" at every tick and after every refresh.
 void DashboardTest::readOnlyDatabaseIsReportedOnce()
 {
+    if (onPostgres())
+        QSKIP("a read-only database file is a SQLite matter; a server refuses writes through its rights");
     const QDateTime now(QDate::currentDate(), QTime(QTime::currentTime().hour(), 30, 0));
     FakeClock clock(now);
     RecordingSoundPlayer sound;

@@ -282,6 +282,8 @@ void RoomTimerTest::overtimeIsWrittenOnlyOverTheTilesTask()
 // as "数据库打开失败" again at every room that passes its end.
 void RoomTimerTest::readOnlyDatabaseIsReportedOnce()
 {
+    if (onPostgres())
+        QSKIP("a read-only database file is a SQLite matter; a server refuses writes through its rights");
     const QDateTime now(QDate(2026, 12, 11), QTime(14, 0));
     TestProgram program;
     program.createAndOpenDatabase();

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "Schema.h"
+#include "TestProgram.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -59,6 +60,13 @@ QString databaseSnapshot()
 
 void blockAuditLog()
 {
+    // Each engine raises an error from a trigger in its own language.
+    if (onPostgres()) {
+        exec(u"Create Function NoLog() Returns Trigger Language plpgsql As"
+             " $$Begin Raise Exception 'log full'; End$$"_s);
+        exec(u"Create Trigger NoLog Before Insert On AuditLog For Each Row Execute Function NoLog()"_s);
+        return;
+    }
     exec(u"Create Trigger NoLog Before Insert On AuditLog Begin Select Raise(Abort, 'log full'); End"_s);
 }
 

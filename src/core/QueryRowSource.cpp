@@ -10,7 +10,10 @@ namespace gw {
 
 QueryRowSource::QueryRowSource() : query(Database::connection())
 {
-    query.setForwardOnly(true);
+    // PostgreSQL's driver streams a forward-only result row by row over the
+    // connection, and the next statement on it (a footer's totals, a look-up)
+    // throws the unread rest away: there the whole result is taken at once.
+    query.setForwardOnly(!Dialect::isPostgres(Database::connection()));
 }
 
 std::unique_ptr<QueryRowSource> QueryRowSource::open(const SqlText& sql, QString* error)

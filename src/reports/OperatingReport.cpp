@@ -56,8 +56,9 @@ std::optional<OperatingTotals> LoadOperatingTotals(const SqlText& billFilter, QS
     QSqlQuery query(Database::connection());
     query.setForwardOnly(true);
     const SqlText sql =
-        SqlText(u"Select Count(*), Coalesce(Round(Sum(BillRoomCost), 2), 0),"
-                " Coalesce(Round(Sum(BillOtherCost), 2), 0), Coalesce(Round(Sum(BillTotalCost), 2), 0)"
+        SqlText(u"Select Count(*), Coalesce(Round(Cast(Sum(BillRoomCost) As Numeric), 2), 0),"
+                " Coalesce(Round(Cast(Sum(BillOtherCost) As Numeric), 2), 0),"
+                " Coalesce(Round(Cast(Sum(BillTotalCost) As Numeric), 2), 0)"
                 " From Bill Where (BillIndex > 1)"_s) +
         billFilter;
     if (!runQuery(query, sql, error))
@@ -83,8 +84,9 @@ SqlText OperatingRoomsSql(const SqlText& billFilter)
                    " Coalesce(Sums.RoomCost3, 0) As RoomCost3"
                    " From Room "_s +
                    join +
-                   u" (Select BillRoomName, Round(Sum(BillRoomCost), 2) As RoomCost,"
-                   " Round(Sum(BillOtherCost), 2) As RoomCost2, Round(Sum(BillTotalCost), 2) As RoomCost3"
+                   u" (Select BillRoomName, Round(Cast(Sum(BillRoomCost) As Numeric), 2) As RoomCost,"
+                   " Round(Cast(Sum(BillOtherCost) As Numeric), 2) As RoomCost2,"
+                   " Round(Cast(Sum(BillTotalCost) As Numeric), 2) As RoomCost3"
                    " From Bill Where (BillIndex > 1)"_s) +
            billFilter +
            SqlText(u" Group By BillRoomName) Sums On Sums.BillRoomName = Room.RoomName"

@@ -67,8 +67,8 @@ SqlText BillListSql(const SqlText& billFilter, const QString& orderChoice, const
 
 SqlText BillTotalsSql(const SqlText& billFilter)
 {
-    SqlText sql(
-        u"Select Count(*), Round(Coalesce(Sum(BillTotalCost), 0), 2) From Bill Where (BillIndex > 1)"_s);
+    SqlText sql(u"Select Count(*), Round(Cast(Coalesce(Sum(BillTotalCost), 0) As Numeric), 2)"
+                " From Bill Where (BillIndex > 1)"_s);
     return sql + billFilter;
 }
 

@@ -371,7 +371,9 @@ bool ClearOpenConsumption(QString* error)
         return false;
     }
     QSqlQuery query(Database::connection());
-    if (!runQuery(query, SqlText(u"Select Count(*), Coalesce(Round(Sum(CostMoney), 2), 0) From Cost Where CostBill = 0"_s),
+    if (!runQuery(query,
+                  SqlText(u"Select Count(*), Coalesce(Round(Cast(Sum(CostMoney) As Numeric), 2), 0)"
+                          " From Cost Where CostBill = 0"_s),
                   error)
         || !query.next())
         return false;

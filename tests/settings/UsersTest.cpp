@@ -164,7 +164,7 @@ void UsersTest::plainPasswordOfAnOlderFileStillLogsIn()
     const int user = int(insertRow(Database::connection(), u"Power"_s,
                                    {{u"PowerName"_s, u"老员工"_s}, {u"PowerKey"_s, u"0815"_s}}, &error));
     Database::close();
-    QVERIFY2(Database::open(program->databaseFile(), &error), qPrintable(error));
+    QVERIFY2(Database::open(program->databaseTarget(), &error), qPrintable(error));
     QVERIFY(IsPasswordHash(storedKey(user)));
     QCOMPARE(login(u"老员工"_s, u"0815"_s), LoginCheck::Accepted);
     QCOMPARE(login(u"老员工"_s, storedKey(user)), LoginCheck::WrongPassword);

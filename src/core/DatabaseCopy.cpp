@@ -1,5 +1,8 @@
 #include "DatabaseCopy.h"
 
+#include "DatabaseCreator.h"
+#include "FileConnection.h"
+
 #include "PartialFile.h"
 #include "Schema.h"
 #include "SqlDialect.h"
@@ -203,21 +206,6 @@ bool createSchema(QSqlDatabase db, QString* error)
     return true;
 }
 
-// The first of our tables `db` holds; empty when it holds none.
-QString ourTableIn(const QSqlDatabase& db)
-{
-    const QStringList present = Dialect::tableNames(db);
-    for (const Schema::Table& table : Schema::tables()) {
-        const QString name = QString::fromUtf16(table.name);
-        if (present.contains(name, Qt::CaseInsensitive))
-            return name;
-    }
-    // The server's own facts (schema version, last automatic backup).
-    if (present.contains(u"ServerInfo"_s, Qt::CaseInsensitive))
-        return u"ServerInfo"_s;
-    return {};
-}
-
 bool copyTables(QSqlDatabase source, QSqlDatabase target, CopyReport* report, const QDeadlineTimer& deadline,
                 QString* error)
 {
@@ -268,31 +256,6 @@ bool checkTables(QSqlDatabase source, QSqlDatabase target, QString* error)
     return true;
 }
 
-// A connection of its own to a database file, closed and dropped on every way out.
-class FileConnection {
-public:
-    explicit FileConnection(const QString& path)
-        : name(u"copy-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces))
-    {
-        QSqlDatabase::addDatabase(u"QSQLITE"_s, name).setDatabaseName(path);
-    }
-    ~FileConnection()
-    {
-        {
-            QSqlDatabase db = database();
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name);
-    }
-    FileConnection(const FileConnection&) = delete;
-    FileConnection& operator=(const FileConnection&) = delete;
-
-    QSqlDatabase database() const { return QSqlDatabase::database(name, false); }
-
-private:
-    const QString name;
-};
-
 } // namespace
 
 qint64 CopyReport::totalRows() const
@@ -306,7 +269,7 @@ qint64 CopyReport::totalRows() const
 bool copyDatabase(QSqlDatabase source, QSqlDatabase target, CopyReport* report, QString* error,
                   QDeadlineTimer deadline)
 {
-    if (const QString present = ourTableIn(target); !present.isEmpty()) {
+    if (const QString present = FirstOwnTable(target); !present.isEmpty()) {
         *error = u"目标数据库不是空的（已有数据表 %1），不会覆盖"_s.arg(present);
         return false;
     }
@@ -348,7 +311,7 @@ bool copyDatabaseToFile(QSqlDatabase source, const QString& path, ExistingFile e
     PartialFile::removeStale(path);
     PartialFile partial(path);
     {
-        FileConnection connection(partial.path);
+        FileConnection connection(u"copy"_s, partial.path);
         QSqlDatabase db = connection.database();
         if (!db.open()) {
             *error = u"无法建立文件 %1：%2"_s.arg(path, db.lastError().text());

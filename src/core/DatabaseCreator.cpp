@@ -1,5 +1,7 @@
 #include "DatabaseCreator.h"
 
+#include "FileConnection.h"
+
 #include "DemoData.h"
 #include "PartialFile.h"
 #include "Query.h"
@@ -144,44 +146,6 @@ bool build(QSqlDatabase db, bool demo, QString* error)
     return true;
 }
 
-// A connection of its own to the file being built, closed and dropped on every way out.
-class BuildConnection {
-public:
-    explicit BuildConnection(const QString& path)
-        : name(u"create-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces))
-    {
-        QSqlDatabase::addDatabase(u"QSQLITE"_s, name).setDatabaseName(path);
-    }
-    ~BuildConnection()
-    {
-        {
-            QSqlDatabase db = database();
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name);
-    }
-    BuildConnection(const BuildConnection&) = delete;
-    BuildConnection& operator=(const BuildConnection&) = delete;
-
-    QSqlDatabase database() const { return QSqlDatabase::database(name, false); }
-
-private:
-    const QString name;
-};
-
-// The first of our tables the database already holds; empty when none.
-QString firstOwnTable(QSqlDatabase db)
-{
-    const QStringList present = Dialect::tableNames(db);
-    for (const Schema::Table& table : Schema::tables()) {
-        const QString name = QString::fromUtf16(table.name);
-        if (present.contains(name, Qt::CaseInsensitive))
-            return name;
-    }
-    if (present.contains(u"ServerInfo"_s, Qt::CaseInsensitive))
-        return u"ServerInfo"_s;
-    return {};
-}
 
 } // namespace
 
@@ -212,7 +176,7 @@ bool createDatabase(const DatabaseTarget& target, bool demo, QString* error)
     {
         QSqlDatabase db = QSqlDatabase::database(name, false);
         // Another desk's data is never overwritten, nor mixed with new rows.
-        if (const QString existing = firstOwnTable(db); !existing.isEmpty())
+        if (const QString existing = FirstOwnTable(db); !existing.isEmpty())
             *error = u"该数据库已有本软件的数据表（%1），不会覆盖：%2"_s.arg(existing, target.displayName());
         else
             built = build(db, demo, error);
@@ -233,7 +197,7 @@ bool createDatabase(const QString& path, bool demo, QString* error)
     PartialFile::removeStale(path);
     PartialFile partial(path);
     {
-        BuildConnection connection(partial.path);
+        FileConnection connection(u"create"_s, partial.path);
         QSqlDatabase db = connection.database();
         if (!db.open()) {
             *error = db.lastError().text();
@@ -243,6 +207,19 @@ bool createDatabase(const QString& path, bool demo, QString* error)
             return false;
     }
     return partial.moveTo(path, error);
+}
+
+QString FirstOwnTable(const QSqlDatabase& db)
+{
+    const QStringList present = Dialect::tableNames(db);
+    for (const Schema::Table& table : Schema::tables()) {
+        const QString name = QString::fromUtf16(table.name);
+        if (present.contains(name, Qt::CaseInsensitive))
+            return name;
+    }
+    if (present.contains(u"ServerInfo"_s, Qt::CaseInsensitive))
+        return u"ServerInfo"_s;
+    return {};
 }
 
 } // namespace gw

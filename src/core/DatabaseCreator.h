@@ -23,4 +23,8 @@ bool createDatabase(const DatabaseTarget& target, bool demo, QString* error);
 // without any rows: what a copy of another database is written into.
 bool createEmptySchema(QSqlDatabase db, QString* error);
 
+// The first of our tables (or the server's ServerInfo) that `db` already
+// holds; empty when it holds none.
+QString FirstOwnTable(const QSqlDatabase& db);
+
 } // namespace gw

@@ -82,11 +82,6 @@ bool connectTo(const DatabaseTarget& target, const QString& name, QString* error
             disconnect(name);
         return opened;
     }
-    // Without a string libpq would take a database of its own choosing.
-    if (target.location.trimmed().isEmpty()) {
-        *error = u"无法连接数据库服务器：没有给出连接字符串（例如 host=10.0.0.5 dbname=rink user=desk1）"_s;
-        return false;
-    }
     // Qt puts a blank before the options, so libpq would not take a URI for
     // one; its complaint would quote the URI whole, password and all.
     if (target.location.contains(u"://"_s)) {

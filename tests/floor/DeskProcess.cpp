@@ -10,6 +10,7 @@
 // (SQLite: "database is locked") is tried again, as an operator presses again.
 #include "Checkout.h"
 #include "Clock.h"
+#include "CostEntries.h"
 #include "Database.h"
 #include "DatabaseTarget.h"
 #include "Globals.h"
@@ -47,23 +48,34 @@ int main(int argc, char** argv)
         return 1;
     }
     // What this desk's room windows showed before the operator pressed checkout.
-    QList<std::pair<int, SeenRoom>> rooms;
+    struct ShownRoom {
+        int index;
+        SeenRoom seen;
+        double otherCost;
+    };
+    QList<ShownRoom> rooms;
     for (qsizetype i = 6; i < args.size(); ++i) {
         std::optional<RoomRecord> room;
         if (!LoadRoom(args[i].toInt(), &room, &error) || !room) {
             out << "failed room " << args[i] << ' ' << error << Qt::endl;
             return 1;
         }
-        rooms.append({room->index, SeenRoom::of(*room)});
+        // The window charges the consumption it shows.
+        const std::optional<double> otherCost = OpenCostTotal(room->name, &error);
+        if (!otherCost) {
+            out << "failed room " << args[i] << ' ' << error << Qt::endl;
+            return 1;
+        }
+        rooms.append({room->index, SeenRoom::of(*room), *otherCost});
     }
     out << "ready" << Qt::endl;
     while (!QFile::exists(goFile))
         QThread::msleep(2);
 
-    for (const auto& [roomIndex, seen] : rooms) {
+    for (const ShownRoom& room : rooms) {
         CheckoutResult result;
         for (int attempt = 0; attempt <= retries; ++attempt) {
-            result = RunCheckout(roomIndex, {60, 0, 60}, now, seen);
+            result = RunCheckout(room.index, {60, room.otherCost, 60 + room.otherCost}, now, room.seen);
             if (result.status != CheckoutResult::Status::Failed)
                 break;
             QThread::msleep(10);

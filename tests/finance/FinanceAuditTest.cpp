@@ -26,7 +26,6 @@ private slots:
     void failedLogRowLeavesNoChange();
 
 private:
-    void addCases();
     std::unique_ptr<TestProgram> program;
     std::unique_ptr<FakeClock> clock;
 };
@@ -117,46 +116,26 @@ void FinanceAuditTest::cleanup()
     program.reset();
 }
 
-void FinanceAuditTest::addCases()
-{
-    QTest::addColumn<int>("index");
-    for (int i = 0; i < cases().size(); ++i)
-        QTest::newRow(cases()[i].name) << i;
-}
-
 void FinanceAuditTest::eachActionWritesOneRow_data()
 {
-    addCases();
+    addAuditCaseRows(cases());
 }
 
 void FinanceAuditTest::eachActionWritesOneRow()
 {
     QFETCH(int, index);
-    const AuditCase& c = cases()[index];
-    c.prepare();
-    clearAuditLog();
-    QVERIFY(c.act());
-    QCOMPARE(auditRows(), QStringList{c.expected});
-    QCOMPARE(scalar(u"Select AuditUser || ' ' || AuditTime From AuditLog"_s).toString(),
-             u"会计 2026-12-11 09:30:00"_s);
+    checkWritesOneRow(cases()[index], u"会计 2026-12-11 09:30:00"_s);
 }
 
 void FinanceAuditTest::failedLogRowLeavesNoChange_data()
 {
-    addCases();
+    addAuditCaseRows(cases());
 }
 
 void FinanceAuditTest::failedLogRowLeavesNoChange()
 {
     QFETCH(int, index);
-    const AuditCase& c = cases()[index];
-    c.prepare();
-    clearAuditLog();
-    const QString before = databaseSnapshot();
-    blockAuditLog();
-    QVERIFY(!c.act());
-    QCOMPARE(databaseSnapshot(), before);
-    QCOMPARE(auditRows(), QStringList());
+    checkFailedLogLeavesNoChange(cases()[index]);
 }
 
 QTEST_GUILESS_MAIN(FinanceAuditTest)

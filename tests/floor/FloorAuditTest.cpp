@@ -34,7 +34,6 @@ private slots:
     void saveWithoutChangesWritesNoRow();
 
 private:
-    void addCases();
     std::unique_ptr<TestProgram> program;
     std::unique_ptr<FakeClock> clock;
 };
@@ -266,46 +265,26 @@ void FloorAuditTest::cleanup()
     program.reset();
 }
 
-void FloorAuditTest::addCases()
-{
-    QTest::addColumn<int>("index");
-    for (int i = 0; i < cases().size(); ++i)
-        QTest::newRow(cases()[i].name) << i;
-}
-
 void FloorAuditTest::eachActionWritesOneRow_data()
 {
-    addCases();
+    addAuditCaseRows(cases());
 }
 
 void FloorAuditTest::eachActionWritesOneRow()
 {
     QFETCH(int, index);
-    const AuditCase& c = cases()[index];
-    c.prepare();
-    clearAuditLog();
-    QVERIFY(c.act());
-    QCOMPARE(auditRows(), QStringList{c.expected});
-    QCOMPARE(scalar(u"Select AuditUser || ' ' || AuditTime From AuditLog"_s).toString(),
-             u"小李 2026-12-11 12:30:15"_s);
+    checkWritesOneRow(cases()[index], u"小李 2026-12-11 12:30:15"_s);
 }
 
 void FloorAuditTest::failedLogRowLeavesNoChange_data()
 {
-    addCases();
+    addAuditCaseRows(cases());
 }
 
 void FloorAuditTest::failedLogRowLeavesNoChange()
 {
     QFETCH(int, index);
-    const AuditCase& c = cases()[index];
-    c.prepare();
-    clearAuditLog();
-    const QString before = databaseSnapshot();
-    blockAuditLog();
-    QVERIFY(!c.act());
-    QCOMPARE(databaseSnapshot(), before);
-    QCOMPARE(auditRows(), QStringList());
+    checkFailedLogLeavesNoChange(cases()[index]);
 }
 
 void FloorAuditTest::startingOrKeepingTheTimesIsNotLogged()

@@ -38,7 +38,6 @@ private slots:
     void cleanUpsLeaveTheLogAlone();
 
 private:
-    void addCases();
     std::unique_ptr<TestProgram> program;
     std::unique_ptr<FakeClock> clock;
 };
@@ -144,46 +143,26 @@ void SettingsAuditTest::cleanup()
     program.reset();
 }
 
-void SettingsAuditTest::addCases()
-{
-    QTest::addColumn<int>("index");
-    for (int i = 0; i < cases().size(); ++i)
-        QTest::newRow(cases()[i].name) << i;
-}
-
 void SettingsAuditTest::eachActionWritesOneRow_data()
 {
-    addCases();
+    addAuditCaseRows(cases());
 }
 
 void SettingsAuditTest::eachActionWritesOneRow()
 {
     QFETCH(int, index);
-    const AuditCase& c = cases()[index];
-    c.prepare();
-    clearAuditLog();
-    QVERIFY(c.act());
-    QCOMPARE(auditRows(), QStringList{c.expected});
-    QCOMPARE(scalar(u"Select AuditUser || ' ' || AuditTime From AuditLog"_s).toString(),
-             u"经营主管 2026-12-11 18:05:00"_s);
+    checkWritesOneRow(cases()[index], u"经营主管 2026-12-11 18:05:00"_s);
 }
 
 void SettingsAuditTest::failedLogRowLeavesNoChange_data()
 {
-    addCases();
+    addAuditCaseRows(cases());
 }
 
 void SettingsAuditTest::failedLogRowLeavesNoChange()
 {
     QFETCH(int, index);
-    const AuditCase& c = cases()[index];
-    c.prepare();
-    clearAuditLog();
-    const QString before = databaseSnapshot();
-    blockAuditLog();
-    QVERIFY(!c.act());
-    QCOMPARE(databaseSnapshot(), before);
-    QCOMPARE(auditRows(), QStringList());
+    checkFailedLogLeavesNoChange(cases()[index]);
 }
 
 void SettingsAuditTest::passwordsNeverReachTheLog()

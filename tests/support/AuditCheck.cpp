@@ -3,10 +3,12 @@
 #include "Database.h"
 #include "FailingWrites.h"
 #include "Schema.h"
+#include "TestProgram.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -68,6 +70,33 @@ void blockAuditLog()
 void clearAuditLog()
 {
     exec(u"Delete From AuditLog"_s);
+}
+
+void addAuditCaseRows(const QList<AuditCase>& cases)
+{
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < cases.size(); ++i)
+        QTest::newRow(cases[i].name) << i;
+}
+
+void checkWritesOneRow(const AuditCase& c, const QString& userAndTime)
+{
+    c.prepare();
+    clearAuditLog();
+    QVERIFY(c.act());
+    QCOMPARE(auditRows(), QStringList{c.expected});
+    QCOMPARE(scalar(u"Select AuditUser || ' ' || AuditTime From AuditLog"_s).toString(), userAndTime);
+}
+
+void checkFailedLogLeavesNoChange(const AuditCase& c)
+{
+    c.prepare();
+    clearAuditLog();
+    const QString before = databaseSnapshot();
+    blockAuditLog();
+    QVERIFY(!c.act());
+    QCOMPARE(databaseSnapshot(), before);
+    QCOMPARE(auditRows(), QStringList());
 }
 
 } // namespace gw::test

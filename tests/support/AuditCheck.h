@@ -29,4 +29,12 @@ void blockAuditLog();
 // Empties the log, so only the action under test is counted.
 void clearAuditLog();
 
+// The data column "index", a row per case named after it.
+void addAuditCaseRows(const QList<AuditCase>& cases);
+// The action succeeds and writes exactly its row, by `userAndTime`
+// ("user yyyy-MM-dd HH:mm:ss").
+void checkWritesOneRow(const AuditCase& c, const QString& userAndTime);
+// With the log failing, the action reports failure and nothing of it lands.
+void checkFailedLogLeavesNoChange(const AuditCase& c);
+
 } // namespace gw::test

@@ -7,6 +7,7 @@
 #include "ModalHelper.h"
 #include "Passwords.h"
 #include "Query.h"
+#include "RowTexts.h"
 #include "Rows.h"
 #include "ScriptedMessages.h"
 #include "Settings.h"
@@ -249,7 +250,8 @@ void LoginTest::loginsFailuresAndSwitchesAreLogged()
     });
     form.ActionLoginExecute();
     QCOMPARE(auditRows(), (QStringList{u"登录|经营主管||"_s, u"登录失败|会计||"_s, u"切换用户|会计|经营主管|会计"_s}));
-    QCOMPARE(scalar(u"Select Group_Concat(AuditUser, ',') From AuditLog"_s).toString(), u"经营主管,经营主管,会计"_s);
+    QCOMPARE(rowTexts(u"Select AuditUser From AuditLog Order By AuditIndex"_s),
+             (QStringList{u"经营主管"_s, u"经营主管"_s, u"会计"_s}));
 }
 
 QTEST_MAIN(LoginTest)

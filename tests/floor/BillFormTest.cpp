@@ -4,6 +4,7 @@
 #include "DataGrid.h"
 #include "Database.h"
 #include "ModalHelper.h"
+#include "RowTexts.h"
 #include "Rows.h"
 #include "ScriptedMessages.h"
 #include "TestProgram.h"
@@ -109,8 +110,8 @@ void BillFormTest::addingALineStoresTheAmountsAtOnce()
     QCOMPARE(form->Edit7->text(), u"50"_s);
     form->reject(); // cancelling keeps what the line change stored
     QVERIFY(form->Changed);
-    QCOMPARE(scalar(u"Select BillOtherCost || '/' || BillTotalCost From Bill Where BillIndex = ?"_s, {bill}).toString(),
-             u"10.0/50.0"_s);
+    QCOMPARE(rowTexts(u"Select BillOtherCost, BillTotalCost From Bill Where BillIndex = ?"_s, {bill}),
+             QStringList{u"10.0/50.0"_s});
     QCOMPARE(countRows(u"Select * From Cost Where CostBill = ? And CostReason = ?"_s, {bill, u"手套"_s}), 1);
 }
 
@@ -146,11 +147,10 @@ void BillFormTest::saveValidatesAmountsAndStoresTheBoxes()
     form->Edit2->setText(u"B02"_s);
     form->Edit8->setText(u"补录"_s);
     form->ActionYesExecute();
-    QCOMPARE(scalar(u"Select BillRoomName || '/' || BillRoomCost || '/' || BillTotalCost || '/' || BillRemark "
-                    u"|| '/' || BillCreateTime From Bill Where BillIndex = ?"_s,
-                    {bill})
-                 .toString(),
-             u"B02/60.0/70.0/补录/2026-12-11 12:40:00"_s);
+    QCOMPARE(rowTexts(u"Select BillRoomName, BillRoomCost, BillTotalCost, BillRemark, BillCreateTime "
+                      u"From Bill Where BillIndex = ?"_s,
+                      {bill}),
+             QStringList{u"B02/60.0/70.0/补录/2026-12-11 12:40:00"_s});
     // The lines keep their room name.
     QCOMPARE(countRows(u"Select * From Cost Where CostRoom = 'A01'"_s), 1);
 }

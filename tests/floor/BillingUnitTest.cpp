@@ -3,6 +3,7 @@
 #include "DateTimePickers.h"
 #include "Query.h"
 #include "RoomForm.h"
+#include "RowTexts.h"
 #include "ScriptedMessages.h"
 #include "Settings.h"
 #include "TestProgram.h"
@@ -81,8 +82,8 @@ void BillingUnitTest::roomWindowChargesByTheUnitAndTheBillKeepsIt()
     form.hide();
 
     const int bill = checkOut(room);
-    QCOMPARE(scalar(u"Select BillUnit || '/' || BillRoomCost From Bill Where BillIndex = ?"_s, {bill}).toString(),
-             u"30/20.0"_s);
+    QCOMPARE(rowTexts(u"Select BillUnit, BillRoomCost From Bill Where BillIndex = ?"_s, {bill}),
+             QStringList{u"30/20.0"_s});
     QCOMPARE(preview->shownHtml.size(), 1);
     QVERIFY2(preview->shownHtml[0].contains(u"<td>计费单位：</td><td>30分钟</td>"_s), qPrintable(preview->shownHtml[0]));
 

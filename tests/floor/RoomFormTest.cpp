@@ -10,6 +10,7 @@
 #include "ModalHelper.h"
 #include "RoomForm.h"
 #include "RoomForm2.h"
+#include "RowTexts.h"
 #include "ScriptedMessages.h"
 #include "Settings.h"
 #include "TestProgram.h"
@@ -140,9 +141,8 @@ void RoomFormTest::fromBeginToCheckout()
     QCOMPARE(messages->shown.first().title, u"操作确认"_s);
     QCOMPARE(messages->shown.first().text, u"您确定要埋单结帐吗？"_s);
     QCOMPARE(form->result(), int(QDialog::Accepted));
-    QCOMPARE(scalar(u"Select BillRoomCost || '/' || BillOtherCost || '/' || BillTotalCost From Bill Where BillIndex > 1"_s)
-                 .toString(),
-             u"60.0/20.0/80.0"_s);
+    QCOMPARE(rowTexts(u"Select BillRoomCost, BillOtherCost, BillTotalCost From Bill Where BillIndex > 1"_s),
+             QStringList{u"60.0/20.0/80.0"_s});
     QCOMPARE(scalar(u"Select RoomState From Room Where RoomIndex = ?"_s, {room}).toString(), u"空闲"_s);
     // The ticket was shown after the bill was stored, with the entries just billed.
     QCOMPARE(preview->shownHtml.size(), 1);
@@ -160,8 +160,8 @@ void RoomFormTest::checkoutBillsTheShownChargeAndKeepsTheStoredEnd()
     QCOMPARE(form->Edit2->text(), u"60.00"_s);
     messages->answer({true});
     form->ActionBillExecute();
-    QCOMPARE(scalar(u"Select BillRoomCost || '/' || BillEndTime From Bill Where BillIndex > 1"_s).toString(),
-             u"60.0/2026-12-11 09:00:00"_s);
+    QCOMPARE(rowTexts(u"Select BillRoomCost, BillEndTime From Bill Where BillIndex > 1"_s),
+             QStringList{u"60.0/2026-12-11 09:00:00"_s});
 }
 
 void RoomFormTest::noTicketWhenSwitchedOff()

@@ -5,6 +5,7 @@
 #include "PdfRenderer.h"
 #include "Query.h"
 #include "ReportTemplate.h"
+#include "RowTexts.h"
 #include "Rows.h"
 #include "ScriptedMessages.h"
 #include "Settings.h"
@@ -188,11 +189,10 @@ void ShiftFormTest::confirmStoresPrintsAndCloses()
     QVERIFY(preview->shownHtml[0].contains(u"JB26121102"_s));
     QVERIFY(form.Changed);
     QCOMPARE(form.result(), int(QDialog::Accepted));
-    QCOMPARE(scalar(u"Select ShiftUser || '/' || ShiftPaidOut || '/' || ShiftDifference || '/' || ShiftRemark"
-                    u" From ShiftClose Where ShiftSerial = ?"_s,
-                    {u"JB26121102"_s})
-                 .toString(),
-             u"前台收银/20.0/-0.1/短一角"_s);
+    QCOMPARE(rowTexts(u"Select ShiftUser, ShiftPaidOut, ShiftDifference, ShiftRemark"
+                      u" From ShiftClose Where ShiftSerial = ?"_s,
+                      {u"JB26121102"_s}),
+             QStringList{u"前台收银/20.0/-0.1/短一角"_s});
 }
 
 void ShiftFormTest::answeringNoStoresNothing()

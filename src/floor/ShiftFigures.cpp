@@ -4,6 +4,8 @@
 #include "DateText.h"
 #include "Query.h"
 
+#include <QSqlError>
+
 #include <cmath>
 #include <cstdlib>
 
@@ -67,16 +69,6 @@ FenEntry ParseFen(const QString& text)
     return entry;
 }
 
-namespace {
-
-// The stored amounts of each bill rounded to its fen, then added as integers.
-QString fenSum(const QString& column)
-{
-    return u"Sum(Cast(Round(%1 * 100) As BigInt))"_s.arg(column);
-}
-
-} // namespace
-
 std::optional<ShiftFigures> LoadShiftFigures(QSqlDatabase db, const QString& desk, const QDateTime& now,
                                              QString* error)
 {
@@ -113,17 +105,21 @@ std::optional<ShiftFigures> LoadShiftFigures(QSqlDatabase db, const QString& des
         const QDateTime first = query.next() ? fromDbValue(query.value(0)) : QDateTime();
         figures.begin = first.isValid() ? first : now;
     }
-    if (!runQuery(query,
-                  SqlText(u"Select Count(*), %1, %2, %3 "_s.arg(
-                      fenSum(u"BillRoomCost"_s), fenSum(u"BillOtherCost"_s), fenSum(u"BillTotalCost"_s))) +
-                      bills,
-                  error) ||
-        !query.next())
+    // Each bill's amounts rounded to its fen here rather than by the engine: a
+    // PostgreSQL server rounds half a fen to even, a SQLite file away from
+    // zero as the drawer count does.
+    if (!runQuery(query, SqlText(u"Select BillRoomCost, BillOtherCost, BillTotalCost "_s) + bills, error))
         return std::nullopt;
-    figures.billCount = query.value(0).toInt();
-    figures.roomFen = query.value(1).toLongLong(); // no bills: NULL, which is 0
-    figures.otherFen = query.value(2).toLongLong();
-    figures.totalFen = query.value(3).toLongLong();
+    while (query.next()) {
+        ++figures.billCount;
+        figures.roomFen += AmountToFen(query.value(0).toDouble()); // NULL: 0
+        figures.otherFen += AmountToFen(query.value(1).toDouble());
+        figures.totalFen += AmountToFen(query.value(2).toDouble());
+    }
+    if (query.lastError().isValid()) {
+        *error = query.lastError().text();
+        return std::nullopt;
+    }
     return figures;
 }
 

@@ -395,8 +395,6 @@ void MaintenanceTest::restoreEndsTheProgramAtOnce()
 
 void MaintenanceTest::refusedRestoreLeavesTheTimerRunning()
 {
-    if (onPostgres())
-        QSKIP("restoring puts a SQLite file in place; a server database refuses it (ServerBackupTest)");
     RecordingSoundPlayer ring;
     const QDateTime now = Clock::now();
     const int room = addRoom(u"A01"_s, u"占用"_s, u"计时收费"_s, now.addSecs(-3600), now.addSecs(5));
@@ -414,7 +412,11 @@ void MaintenanceTest::refusedRestoreLeavesTheTimerRunning()
     messages->answer({true});
     dialogs->answers = {foreign};
     main.settingForm()->DataLoadExecute();
-    QVERIFY(messages->texts().last().startsWith(u"所选文件不是本软件可以使用的数据库"_s));
+    // A server database refuses every restore before asking; a file refuses this one after its check.
+    if (onPostgres())
+        QCOMPARE(messages->texts().last(), RestoreRefusal());
+    else
+        QVERIFY(messages->texts().last().startsWith(u"所选文件不是本软件可以使用的数据库"_s));
     QVERIFY(main.isVisible());
     clock->advance(60);
     main.Timer1Timer();

@@ -1,5 +1,6 @@
 #include "FloorOptionsBox.h"
 #include "Globals.h"
+#include "IniOptions.h"
 #include "ScriptedMessages.h"
 #include "SettingForm.h"
 #include "Settings.h"
@@ -60,7 +61,7 @@ void FloorOptionsTest::defaultsFromAMissingFile()
     QCOMPARE(box()->billingUnit->currentText(), u"1小时"_s);
     QCOMPARE(box()->graceMinutes->value(), 0);
     QCOMPARE(box()->autoBackup->currentText(), u"开启"_s);
-    QVERIFY(!QFile::exists(globals().IniPath));
+    QCOMPARE(optionsWritten(), QStringList());
 }
 
 void FloorOptionsTest::shownAsTheFileHoldsThem()
@@ -123,7 +124,7 @@ void FloorOptionsTest::unconfirmedChangesAreNotWritten()
     form->show();
     QCOMPARE(box()->remindMinutes->value(), 5);
     QCOMPARE(box()->billingUnit->currentText(), u"1小时"_s);
-    QVERIFY(!QFile::exists(globals().IniPath));
+    QCOMPARE(optionsWritten(), QStringList());
 }
 
 void FloorOptionsTest::failedWriteIsReported()

@@ -6,6 +6,7 @@
 #include "Maintenance.h"
 #include "ModalHelper.h"
 #include "Query.h"
+#include "RefusingTrigger.h"
 #include "Rows.h"
 #include "ScriptedMessages.h"
 #include "SettingForm.h"
@@ -196,6 +197,8 @@ void MaintenanceTest::backupOntoTheLiveFileIsRefused_data()
 // and report success; every later write then went nowhere.
 void MaintenanceTest::backupOntoTheLiveFileIsRefused()
 {
+    if (onPostgres())
+        QSKIP("a server database has no file of its own to back up onto");
     QFETCH(QString, how);
     addRoom(u"A01"_s, u"空闲"_s);
     QVERIFY(EnsureBackupFolder());
@@ -231,6 +234,8 @@ void MaintenanceTest::backupOntoTheLiveFileIsRefused()
 
 void MaintenanceTest::restoreRefusesAForeignFile()
 {
+    if (onPostgres())
+        QSKIP("restoring puts a SQLite file in place; a server database refuses it (ServerBackupTest)");
     addRoom(u"A01"_s, u"空闲"_s);
     const QString foreign = program->appDir() + u"notes.db"_s;
     QFile file(foreign);
@@ -250,6 +255,8 @@ void MaintenanceTest::restoreRefusesAForeignFile()
 // with a damaged page replaced good data.
 void MaintenanceTest::restoreRefusesADamagedBackup()
 {
+    if (onPostgres())
+        QSKIP("restoring puts a SQLite file in place; a server database refuses it (ServerBackupTest)");
     addRoom(u"备份时的房间"_s, u"空闲"_s);
     addOpenConsumption(u"备份时的房间"_s, 5);
     QVERIFY(EnsureBackupFolder());
@@ -277,6 +284,8 @@ void MaintenanceTest::restoreRefusesADamagedBackup()
 // copy used to go through SQLite, which refused the damaged file.
 void MaintenanceTest::restoreWithADamagedCurrentDatabase()
 {
+    if (onPostgres())
+        QSKIP("restoring puts a SQLite file in place; a server database refuses it (ServerBackupTest)");
     addRoom(u"备份时的房间"_s, u"空闲"_s);
     QVERIFY(EnsureBackupFolder());
     const QString backup = BackupFolder() + u"/锐滑晶轮20261211.db"_s;
@@ -307,6 +316,8 @@ void MaintenanceTest::restoreWithADamagedCurrentDatabase()
 // success box and until the program ended) and marked restored rooms overtime.
 void MaintenanceTest::restoreStopsTheTimerForGood()
 {
+    if (onPostgres())
+        QSKIP("restoring puts a SQLite file in place; a server database refuses it (ServerBackupTest)");
     RecordingSoundPlayer ring;
     const QDateTime now = Clock::now();
     const int room = addRoom(u"A01"_s, u"占用"_s, u"计时收费"_s, now.addSecs(-3600), now.addSecs(5));
@@ -340,6 +351,8 @@ void MaintenanceTest::restoreStopsTheTimerForGood()
 // on the tiles of the replaced database.
 void MaintenanceTest::restoreEndsTheProgramAtOnce()
 {
+    if (onPostgres())
+        QSKIP("restoring puts a SQLite file in place; a server database refuses it (ServerBackupTest)");
     RecordingSoundPlayer ring;
     const QDateTime now = Clock::now();
     const int room = addRoom(u"A01"_s, u"占用"_s, u"计时收费"_s, now.addSecs(-3600), now.addSecs(5));
@@ -399,7 +412,11 @@ void MaintenanceTest::refusedRestoreLeavesTheTimerRunning()
     messages->answer({true});
     dialogs->answers = {foreign};
     main.settingForm()->DataLoadExecute();
-    QVERIFY(messages->texts().last().startsWith(u"所选文件不是本软件可以使用的数据库"_s));
+    // A server database refuses every restore before asking; a file refuses this one after its check.
+    if (onPostgres())
+        QCOMPARE(messages->texts().last(), RestoreRefusal());
+    else
+        QVERIFY(messages->texts().last().startsWith(u"所选文件不是本软件可以使用的数据库"_s));
     QVERIFY(main.isVisible());
     clock->advance(60);
     main.Timer1Timer();
@@ -408,6 +425,8 @@ void MaintenanceTest::refusedRestoreLeavesTheTimerRunning()
 
 void MaintenanceTest::restoreAnsweredNoOrCancelled()
 {
+    if (onPostgres())
+        QSKIP("restoring puts a SQLite file in place; a server database refuses it (ServerBackupTest)");
     QSignalSpy ended(form.get(), &TFormSetting::programEndRequested);
     form->DataLoadExecute(); // No
     QCOMPARE(messages->shown.back().title, u"恢复警告"_s);
@@ -421,6 +440,8 @@ void MaintenanceTest::restoreAnsweredNoOrCancelled()
 
 void MaintenanceTest::restorePutsTheBackupInPlace()
 {
+    if (onPostgres())
+        QSKIP("restoring puts a SQLite file in place; a server database refuses it (ServerBackupTest)");
     addRoom(u"备份时的房间"_s, u"空闲"_s);
     QVERIFY(EnsureBackupFolder());
     const QString backup = BackupFolder() + u"/锐滑晶轮20261211.db"_s;
@@ -447,6 +468,8 @@ void MaintenanceTest::restorePutsTheBackupInPlace()
 // bytes alone, so the rows the check had seen were lost.
 void MaintenanceTest::restoreTakesAWalSourceWhole()
 {
+    if (onPostgres())
+        QSKIP("restoring puts a SQLite file in place; a server database refuses it (ServerBackupTest)");
     addRoom(u"备份时的房间"_s, u"空闲"_s);
     QVERIFY(EnsureBackupFolder());
     const QString source = BackupFolder() + u"/锐滑晶轮20261211.db"_s;
@@ -485,6 +508,8 @@ void MaintenanceTest::restoreTakesAWalSourceWhole()
 // database; the next restore starts over instead of failing on it.
 void MaintenanceTest::restoreOverwritesACopyLeftByAStoppedRestore()
 {
+    if (onPostgres())
+        QSKIP("restoring puts a SQLite file in place; a server database refuses it (ServerBackupTest)");
     addRoom(u"备份时的房间"_s, u"空闲"_s);
     QVERIFY(EnsureBackupFolder());
     const QString backup = BackupFolder() + u"/锐滑晶轮20261211.db"_s;
@@ -528,14 +553,14 @@ void MaintenanceTest::clearConsumptionKeepsBilledLines()
     insertRow(Database::connection(), u"Cost"_s, {{u"CostRoom"_s, u"A"_s}, {u"CostBill"_s, 0}}, &error);
     insertRow(Database::connection(), u"Cost"_s, {{u"CostRoom"_s, u"A"_s}, {u"CostBill"_s, 7}}, &error);
     // A failing statement changes nothing and reports no success.
-    QSqlQuery trigger(Database::connection());
-    QVERIFY(trigger.exec(u"Create Trigger Stop Before Update On Room Begin Select Raise(Abort, 'locked'); End"_s));
+    QVERIFY(addRefusingTrigger(Database::connection(), u"Stop"_s, u"Before Update On Room"_s, u"locked"_s));
     messages->answer({true});
     form->ClearConsumptionExecute();
     QCOMPARE(messages->texts().last(), u"SQL命令执行出错"_s);
     QVERIFY(!form->Changed);
     QCOMPARE(countRows(u"Select * From Cost Where CostBill = 0"_s), 1);
-    QVERIFY(trigger.exec(u"Drop Trigger Stop"_s));
+    QSqlQuery drop(Database::connection());
+    QVERIFY(drop.exec(onPostgres() ? u"Drop Trigger Stop On Room"_s : u"Drop Trigger Stop"_s));
     QVERIFY(ClearOpenConsumption(&error));
     QCOMPARE(countRows(u"Select * From Cost Where CostBill = 0"_s), 0);
     QCOMPARE(countRows(u"Select * From Cost Where CostBill = 7"_s), 1);

@@ -4,6 +4,7 @@
 #include "DataGrid.h"
 #include "Database.h"
 #include "Globals.h"
+#include "IniOptions.h"
 #include "IniFile.h"
 #include "ModalHelper.h"
 #include "PowerForm.h"
@@ -81,7 +82,7 @@ void SettingFormTest::addAccount(const QString& name)
 
 void SettingFormTest::optionsFromAMissingFile()
 {
-    QVERIFY(!QFile::exists(globals().IniPath));
+    QCOMPARE(optionsWritten(), QStringList());
     form->show();
     QCOMPARE(form->ComboBox1->currentText(), u"自动登录"_s);
     QCOMPARE(form->Edit1->text(), program->appDir() + u"ShortRing.wav"_s);
@@ -92,7 +93,7 @@ void SettingFormTest::optionsFromAMissingFile()
     QCOMPARE(form->ComboBox7->currentText(), u"按日期生成编号"_s);
     QCOMPARE(form->rinkNameEdit->text(), u"锐滑溜冰场"_s);
     QVERIFY(!form->Changed);
-    QVERIFY(!QFile::exists(globals().IniPath)); // showing writes nothing
+    QCOMPARE(optionsWritten(), QStringList()); // showing writes nothing
 }
 
 void SettingFormTest::eachYesWritesItsKey_data()
@@ -192,7 +193,7 @@ void SettingFormTest::failedWriteIsReported()
     (form.get()->*yes.value(option))();
     QCOMPARE(messages->texts(), QStringList{u"参数保存失败："_s + globals().IniPath});
     QCOMPARE(messages->shown.front().kind, u"error"_s);
-    QVERIFY(!QFile::exists(globals().IniPath));
+    QCOMPARE(optionsWritten(), QStringList());
 }
 
 void SettingFormTest::checkoutAccountChoice()
@@ -219,7 +220,7 @@ void SettingFormTest::noAccountsToChoose()
     form->AccountYes();
     QCOMPARE(messages->texts(), QStringList{u"请先在财务管理模块，录入银行帐户"_s});
     QCOMPARE(readSetting(Setting::AccountForBill), u"2"_s);
-    QVERIFY(!QFile::exists(globals().IniPath));
+    QCOMPARE(optionsWritten(), QStringList());
 }
 
 void SettingFormTest::loginModeShowsTheUserList()

@@ -5,6 +5,7 @@
 #include "Login.h"
 #include "Maintenance.h"
 #include "Query.h"
+#include "RowTexts.h"
 #include "Rows.h"
 #include "ScriptedMessages.h"
 #include "TestProgram.h"
@@ -191,8 +192,9 @@ void SettingsAuditTest::loginsAndSwitches()
     QCOMPARE(globals().CurrentRights, u"经营报表"_s);
     QCOMPARE(auditRows(), (QStringList{u"登录|经营主管||"_s, u"登录失败|小王||"_s, u"切换用户|小王|经营主管|小王"_s}));
     // A failed attempt is filed under whoever was logged in at the desk.
-    QCOMPARE(scalar(u"Select Group_Concat(AuditUser || ' ' || AuditTime, ',') From AuditLog"_s).toString(),
-             u"经营主管 2026-12-11 18:05:00,经营主管 2026-12-11 18:06:00,小王 2026-12-11 18:06:00"_s);
+    QCOMPARE(rowTexts(u"Select AuditUser, AuditTime From AuditLog Order By AuditIndex"_s, {}, u" "_s),
+             (QStringList{u"经营主管 2026-12-11 18:05:00"_s, u"经营主管 2026-12-11 18:06:00"_s,
+                          u"小王 2026-12-11 18:06:00"_s}));
 }
 
 void SettingsAuditTest::backupIsLoggedAfterTheCopy()
@@ -219,6 +221,8 @@ void SettingsAuditTest::backupGoesAheadWhenTheLogIsFull()
 
 void SettingsAuditTest::restoreRowLandsInTheRestoredFile()
 {
+    if (onPostgres())
+        QSKIP("restoring puts a SQLite file in place; a server database refuses it (ServerBackupTest)");
     prepareUser(); // in the backup's log
     QVERIFY(EnsureBackupFolder());
     const QString backup = BackupFolder() + u"/锐滑晶轮20261210.db"_s;

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QStringList>
+
+namespace gw::test {
+
+// Every key the options file (IniPath) holds, as "section/key=value" in file
+// order, but the database engine and connection that TestProgram writes there
+// itself on a server. Empty when the file is missing, so "nothing written"
+// reads the same on both engines.
+QStringList optionsWritten();
+
+} // namespace gw::test

@@ -3,10 +3,14 @@
 #include "Passwords.h"
 #include "Schema.h"
 #include "SchemaUpgrade.h"
+#include "Transaction.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -98,6 +102,11 @@ bool connectTo(const DatabaseTarget& target, const QString& name, QString* error
         *error = u"无法连接数据库服务器：缺少 Qt 的 PostgreSQL 驱动（libqt6sql6-psql）"_s;
         return false;
     }
+    // Without a limit a server whose machine is off holds every attempt for
+    // minutes (the system's own TCP timeout), the desk frozen meanwhile; a
+    // connect_timeout in the string or the environment still wins.
+    if (!qEnvironmentVariableIsSet("PGCONNECT_TIMEOUT"))
+        qputenv("PGCONNECT_TIMEOUT", "10");
     bool opened = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(u"QPSQL"_s, name);
@@ -163,6 +172,46 @@ bool isOpen()
 void close()
 {
     disconnect(defaultName());
+}
+
+bool reconnectIfLost(const QSqlDriver* failedOn)
+{
+    // The channels the desk listened on, kept from the moment the old session
+    // was closed until a new one has them again, over failed attempts too.
+    static QStringList channels;
+    // While the server stays away every timer tick fails; a machine that is
+    // off answers no attempt before connect_timeout, so try every few seconds
+    // only, not on every tick.
+    static QElapsedTimer lastFailedAttempt;
+    constexpr qint64 retryAfterMs = 5000;
+    QSqlDatabase db = connection();
+    if (!db.isValid() || failedOn != db.driver() || db.driver()->dbmsType() != QSqlDriver::PostgreSQL ||
+        Transaction::isOpenOn(db))
+        return false;
+    QSqlDriver* driver = db.driver();
+    if (db.isOpen()) {
+        if (QSqlQuery probe(db); probe.exec(u"Select 1"_s))
+            return false;
+    }
+    if (lastFailedAttempt.isValid() && !lastFailedAttempt.hasExpired(retryAfterMs))
+        return false;
+    // Qt may already have marked the broken connection closed; opening it
+    // again forgets the subscriptions either way.
+    for (const QString& channel : driver->subscribedToNotifications())
+        if (!channels.contains(channel))
+            channels.append(channel);
+    db.close();
+    if (!db.open()) {
+        lastFailedAttempt.start();
+        return false;
+    }
+    lastFailedAttempt.invalidate();
+    limitWaits(db);
+    // The driver object stays, so whoever listened to its notices keeps its
+    // connection to them; only the server's subscriptions are new.
+    for (const QString& channel : std::exchange(channels, {}))
+        driver->subscribeToNotification(channel);
+    return true;
 }
 
 } // namespace gw::Database

@@ -3,6 +3,7 @@
 #include "DatabaseTarget.h"
 
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QString>
 
 namespace gw::Database {
@@ -21,6 +22,16 @@ bool open(const QString& path, QString* error);
 bool open(const DatabaseTarget& target, QString* error);
 bool isOpen();
 void close();
+
+// Called after a statement or a BEGIN on the program's connection failed.
+// When that connection is to a server that no longer answers on it (the
+// server restarted, the network dropped), connects again with the same
+// settings and listens again on the channels it listened on, so the desk goes
+// on without a restart. False on SQLite, on other connections, inside an open
+// transaction (its work went with the old session; the caller's rollback
+// reports it), when the connection still answers (the statement's own fault)
+// and while the server stays away (the next failure tries again).
+bool reconnectIfLost(const QSqlDriver* failedOn);
 
 // A connection of its own named `name` to `target`, opened, nothing checked.
 // On failure it is removed again and `error` holds the reason in words an

@@ -10,15 +10,10 @@ using namespace Qt::StringLiterals;
 
 namespace gw {
 
-bool runQuery(QSqlQuery& query, const SqlText& sql, QString* error)
+namespace {
+
+bool prepareAndRun(QSqlQuery& query, const SqlText& sql, QString* error)
 {
-    query.finish();
-    // Qt's PostgreSQL driver reads a forward-only result row by row from the
-    // server, and any other statement on the connection meanwhile throws the
-    // rest away ("Query results lost"); lists read rows while a timer tick or
-    // a lookup runs, so there every result is read whole.
-    if (query.isForwardOnly() && query.driver() && query.driver()->dbmsType() == QSqlDriver::PostgreSQL)
-        query.setForwardOnly(false);
     if (!query.prepare(sql.text)) {
         *error = query.lastError().text();
         return false;
@@ -35,6 +30,34 @@ bool runQuery(QSqlQuery& query, const SqlText& sql, QString* error)
         return false;
     }
     return true;
+}
+
+bool isRead(const QString& sql)
+{
+    return sql.trimmed().startsWith(u"Select"_s, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+bool runQuery(QSqlQuery& query, const SqlText& sql, QString* error)
+{
+    query.finish();
+    // Qt's PostgreSQL driver reads a forward-only result row by row from the
+    // server, and any other statement on the connection meanwhile throws the
+    // rest away ("Query results lost"); lists read rows while a timer tick or
+    // a lookup runs, so there every result is read whole.
+    if (query.isForwardOnly() && query.driver() && query.driver()->dbmsType() == QSqlDriver::PostgreSQL)
+        query.setForwardOnly(false);
+    if (prepareAndRun(query, sql, error))
+        return true;
+    // After the server came back a read is simply asked again; a write may
+    // have landed before the line broke, so it stays reported as failed and
+    // the operator looks and repeats it.
+    if (Database::reconnectIfLost(query.driver()) && isRead(sql.text)) {
+        query.finish();
+        return prepareAndRun(query, sql, error);
+    }
+    return false;
 }
 
 bool OpenQuery(QSqlQuery& query, const SqlText& sql, const QString& failMessage)

@@ -20,7 +20,12 @@ public:
     bool commit();
     QString error() const { return errorText; }
 
+    // Whether a Transaction is open on the connection of `db`.
+    static bool isOpenOn(const QSqlDatabase& db);
+
 private:
+    void finish();
+
     QSqlDatabase database;
     bool active = false;
     QString errorText;

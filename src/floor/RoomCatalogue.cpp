@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "NameMatch.h"
 #include "Query.h"
+#include "RoomGuard.h"
 #include "RoomStates.h"
 #include "Rows.h"
 #include "Transaction.h"
@@ -64,7 +65,10 @@ SaveRoomOutcome EditRoom(int roomIndex, const RoomSettings& settings, QString* e
     QSqlDatabase db = Database::connection();
     Transaction transaction(db);
     std::optional<RoomRecord> room;
-    if (!transaction.isActive() || !LoadRoom(roomIndex, &room, error))
+    // The rename carries the old name over to bills, bookings and
+    // consumption; another desk renaming the same room meanwhile would leave
+    // them under a name the room no longer has, so the row is held first.
+    if (!transaction.isActive() || !LockRoomRow(db, roomIndex, error) || !LoadRoom(roomIndex, &room, error))
         return SaveRoomOutcome::Failed;
     if (!room)
         return SaveRoomOutcome::NotFound;

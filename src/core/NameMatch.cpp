@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "Query.h"
+#include "SqlDialect.h"
 
 #include <QSqlQuery>
 
@@ -25,6 +26,8 @@ std::optional<bool> nameTaken(const NameColumn& where, const QString& name, int 
     if (!where.scope.isEmpty())
         sql += where.scope + SqlText(u" And "_s);
     sql += sameName(where.nameColumn, name) + SqlText(u" And ("_s + where.keyColumn + u" <> ?)"_s, {exceptKey});
+    if (!Dialect::lockUntilCommit(Database::connection(), u"names:"_s + where.table, error))
+        return std::nullopt;
     QSqlQuery query(Database::connection());
     if (!runQuery(query, sql, error) || !query.next())
         return std::nullopt;

@@ -32,7 +32,9 @@ struct NameColumn {
 };
 
 // Whether a row other than the one keyed `exceptKey` has the name, ignoring
-// Latin case; empty when the database could not be asked.
+// Latin case; empty when the database could not be asked. Inside a write's
+// transaction on a server the table's names stay claimed until it ends, so
+// two desks saving the same new name at once cannot both find it free.
 std::optional<bool> nameTaken(const NameColumn& where, const QString& name, int exceptKey, QString* error);
 
 } // namespace gw

@@ -298,20 +298,35 @@ bool SaveCostItemPrice(const QString& name, double price, QString* error)
 
 SaveItemOutcome AddCostItem(const QString& name, double price, QString* error)
 {
+    // One transaction, so the name found free is still free when it is written.
+    Transaction transaction;
+    if (!transaction.isActive()) {
+        *error = transaction.error();
+        return SaveItemOutcome::Failed;
+    }
     const auto taken = nameTaken(itemNames, name, 0, error);
     if (!taken)
         return SaveItemOutcome::Failed;
     if (*taken)
         return SaveItemOutcome::DuplicateName;
-    return insertRow(Database::connection(), u"CostReason"_s,
-                     {{u"CostReasonName"_s, name}, {u"CostReasonPrice"_s, price}}, error)
-                   >= 0
-               ? SaveItemOutcome::Saved
-               : SaveItemOutcome::Failed;
+    if (insertRow(Database::connection(), u"CostReason"_s,
+                  {{u"CostReasonName"_s, name}, {u"CostReasonPrice"_s, price}}, error)
+        < 0)
+        return SaveItemOutcome::Failed;
+    if (!transaction.commit()) {
+        *error = transaction.error();
+        return SaveItemOutcome::Failed;
+    }
+    return SaveItemOutcome::Saved;
 }
 
 SaveItemOutcome EditCostItem(int itemIndex, const QString& name, double price, QString* error)
 {
+    Transaction transaction;
+    if (!transaction.isActive()) {
+        *error = transaction.error();
+        return SaveItemOutcome::Failed;
+    }
     std::optional<CostItem> stored;
     if (!LoadCostItem(itemIndex, &stored, error))
         return SaveItemOutcome::Failed;
@@ -324,10 +339,14 @@ SaveItemOutcome EditCostItem(int itemIndex, const QString& name, double price, Q
         if (*taken)
             return SaveItemOutcome::DuplicateName;
     }
-    return updateRow(Database::connection(), u"CostReason"_s, u"CostReasonIndex"_s, itemIndex,
-                     {{u"CostReasonName"_s, name}, {u"CostReasonPrice"_s, price}}, error)
-               ? SaveItemOutcome::Saved
-               : SaveItemOutcome::Failed;
+    if (!updateRow(Database::connection(), u"CostReason"_s, u"CostReasonIndex"_s, itemIndex,
+                   {{u"CostReasonName"_s, name}, {u"CostReasonPrice"_s, price}}, error))
+        return SaveItemOutcome::Failed;
+    if (!transaction.commit()) {
+        *error = transaction.error();
+        return SaveItemOutcome::Failed;
+    }
+    return SaveItemOutcome::Saved;
 }
 
 bool DeleteCostItem(int itemIndex, QString* error)

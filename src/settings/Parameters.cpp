@@ -4,6 +4,7 @@
 #include "NameMatch.h"
 #include "Query.h"
 #include "Rows.h"
+#include "Transaction.h"
 
 using namespace Qt::StringLiterals;
 
@@ -48,6 +49,18 @@ bool LoadParameters(int type, QStringList* values, QString* error)
     return true;
 }
 
+namespace {
+
+ParameterOutcome committed(Transaction& transaction, QString* error)
+{
+    if (transaction.commit())
+        return ParameterOutcome::Done;
+    *error = transaction.error();
+    return ParameterOutcome::Failed;
+}
+
+} // namespace
+
 std::optional<bool> ParameterExists(int type, const QString& value, QString* error)
 {
     const auto key = findKey(type, value, error);
@@ -58,22 +71,33 @@ std::optional<bool> ParameterExists(int type, const QString& value, QString* err
 
 ParameterOutcome AddParameter(int type, const QString& value, QString* error)
 {
+    // One transaction, so the name found free is still free when it is written.
+    Transaction transaction;
+    if (!transaction.isActive()) {
+        *error = transaction.error();
+        return ParameterOutcome::Failed;
+    }
     const auto taken = nameTaken(listNames(type), value, 0, error);
     if (!taken)
         return ParameterOutcome::Failed;
     if (*taken)
         return ParameterOutcome::Duplicate;
-    return insertRow(Database::connection(), u"Parameter"_s, {{u"ParameterType"_s, type}, {u"ParameterValue"_s, value}},
-                     error)
-                   >= 0
-               ? ParameterOutcome::Done
-               : ParameterOutcome::Failed;
+    if (insertRow(Database::connection(), u"Parameter"_s, {{u"ParameterType"_s, type}, {u"ParameterValue"_s, value}},
+                  error)
+        < 0)
+        return ParameterOutcome::Failed;
+    return committed(transaction, error);
 }
 
 ParameterOutcome RenameParameter(int type, const QString& oldValue, const QString& newValue, QString* error)
 {
     if (newValue == oldValue)
         return ParameterOutcome::Unchanged;
+    Transaction transaction;
+    if (!transaction.isActive()) {
+        *error = transaction.error();
+        return ParameterOutcome::Failed;
+    }
     const auto key = findKey(type, oldValue, error);
     if (!key)
         return ParameterOutcome::Failed;
@@ -85,10 +109,10 @@ ParameterOutcome RenameParameter(int type, const QString& oldValue, const QStrin
         return ParameterOutcome::Duplicate;
     if (*key == 0)
         return ParameterOutcome::Missing;
-    return updateRow(Database::connection(), u"Parameter"_s, u"ParameterIndex"_s, *key, {{u"ParameterValue"_s, newValue}},
-                     error)
-               ? ParameterOutcome::Done
-               : ParameterOutcome::Failed;
+    if (!updateRow(Database::connection(), u"Parameter"_s, u"ParameterIndex"_s, *key,
+                   {{u"ParameterValue"_s, newValue}}, error))
+        return ParameterOutcome::Failed;
+    return committed(transaction, error);
 }
 
 ParameterOutcome DeleteParameter(int type, const QString& value, QString* error)

@@ -10,9 +10,19 @@ using namespace Qt::StringLiterals;
 
 namespace gw {
 
+QString foldLatinCase(const QString& text)
+{
+    QString folded = text;
+    for (QChar& c : folded) {
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    }
+    return folded;
+}
+
 SqlText sameName(const QString& column, const QString& name)
 {
-    return SqlText(u"(Lower("_s + column + u") = Lower(?))"_s, {name});
+    return SqlText(u"(Lower("_s + column + u") = ?)"_s, {foldLatinCase(name)});
 }
 
 SqlText exactNameFirst(const QString& column, const QString& name)

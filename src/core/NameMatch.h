@@ -8,14 +8,20 @@ namespace gw {
 
 // Names of users, rooms, consumption items and list entries are told apart
 // without regard to Latin letter case, as the data files this program took
-// over were: "o'brien" is refused beside "O'Brien". Both sides go through the
-// database's own Lower(), so a name always matches itself; A-Z fold on every
-// engine the program runs on, other letters as the engine folds them (SQLite
-// compares them exactly, PostgreSQL folds "É" with "é" and the like).
+// over were: "o'brien" is refused beside "O'Brien". Only A-Z fold, on every
+// engine: SQLite's Lower() knows no other letters, and our PostgreSQL columns
+// compare in the "C" collation, whose Lower() folds A-Z only as well.
 // Links that store a name (a consumption entry's room, say) keep comparing
 // exactly, so no stored link changes meaning.
 
-// "(Lower(column) = Lower(?))" with the name bound.
+// `text` with A-Z as a-z and every other character as it is: what the
+// database's Lower() makes of our columns. The bound side is folded here, not
+// by Lower(?): PostgreSQL folds a bound text by the server database's own
+// letter rules ("É" to "é"), and a name holding such a letter would no longer
+// match itself.
+QString foldLatinCase(const QString& text);
+
+// "(Lower(column) = ?)" with the folded name bound.
 SqlText sameName(const QString& column, const QString& name);
 
 // An Order By term that puts the row spelled exactly as `name` before rows

@@ -73,14 +73,16 @@ std::optional<QList<AnalysisGroup>> LoadAnalysisGroups(const AnalysisQuery& quer
 {
     const QString column = DimensionInfo(query.dimension).column;
     // The reserved account is left out under every dimension, so the chart
-    // and the grid always count the same records.
+    // and the grid always count the same records. Records that lack the value
+    // (NULL, as a file filled outside the program may hold) form a group of
+    // their own, first among equal sums on every engine, as the empty text.
     const SqlText sql =
         SqlText(u"Select "_s + column + u" As DataFieldName, "_s + fenSum(u"MoneyIn"_s) + u" As InFen, "_s +
                 fenSum(u"MoneyOut"_s) + u" As OutFen, "_s + fenSum(u"MoneySum"_s) +
                 u" As SumFen From Account, MoneyTable"
                 " Where (MoneyAccount = AccountIndex) And (AccountIndex > 1)"_s) +
         query.bookFilter + query.reportFilter + AnalysisKindCondition(query.kindChoice) +
-        SqlText(u" Group By "_s + column + u" Order By SumFen Desc, "_s + column);
+        SqlText(u" Group By "_s + column + u" Order By SumFen Desc, "_s + column + u" Nulls First"_s);
     QSqlQuery rows(Database::connection());
     rows.setForwardOnly(true);
     if (!runQuery(rows, sql, error))

@@ -141,6 +141,8 @@ QStringList ReportOrderChoices()
 
 SqlText ReportListSql(const SqlText& bookFilter, const SqlText& reportFilter, const QString& orderChoice)
 {
+    // Records that lack a customer or salesman (NULL, as a file filled outside
+    // the program may hold) lead those orders on every engine, as blank ones.
     QString order;
     if (orderChoice == u"按帐户排"_s)
         order = u" Order By AccountName, MoneyCreateTime, MoneyIndex"_s;
@@ -149,9 +151,9 @@ SqlText ReportListSql(const SqlText& bookFilter, const SqlText& reportFilter, co
     else if (orderChoice == u"按编号排"_s)
         order = u" Order By MoneyIndex"_s;
     else if (orderChoice == u"按客户排"_s)
-        order = u" Order By MoneyUser, MoneyCreateTime, MoneyIndex"_s;
+        order = u" Order By MoneyUser Nulls First, MoneyCreateTime, MoneyIndex"_s;
     else if (orderChoice == u"按业务员"_s)
-        order = u" Order By MoneyMan, MoneyCreateTime, MoneyIndex"_s;
+        order = u" Order By MoneyMan Nulls First, MoneyCreateTime, MoneyIndex"_s;
     else
         // The stored date, not the ten characters the list shows under that
         // name, so that the index on it gives the order; for the business

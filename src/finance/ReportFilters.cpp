@@ -99,9 +99,9 @@ ReportFilters BuildReportFilters(const ReportChoice& choice)
     // without a kind is no transfer.
     const QString transferWord = u"%平调%"_s;
     if (choice.transfers == u"除平调单据"_s)
-        filter += SqlText(u" And (Coalesce(MoneyReason, '') Not Like ?)"_s, {transferWord});
+        filter += SqlText(u" And (Coalesce(MoneyReason, '') Not Like ? Escape '!')"_s, {transferWord});
     else if (choice.transfers == u"仅平调单据"_s)
-        filter += SqlText(u" And (MoneyReason Like ?)"_s, {transferWord});
+        filter += SqlText(u" And (MoneyReason Like ? Escape '!')"_s, {transferWord});
     if (!choice.remark.isEmpty())
         filter += ContainsText(u"MoneyRemark"_s, choice.remark);
     if (!choice.serial.isEmpty())

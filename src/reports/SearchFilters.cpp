@@ -1,6 +1,7 @@
 #include "SearchFilters.h"
 
 #include "DateText.h"
+#include "NameMatch.h"
 
 using namespace Qt::StringLiterals;
 
@@ -9,7 +10,9 @@ namespace gw {
 namespace {
 
 // A LIKE pattern that matches the text anywhere and nothing else: the
-// pattern's own wildcards and the escape mark are escaped.
+// pattern's own wildcards and the escape mark are escaped. Latin case folds
+// as names do (NameMatch.h), the column by the database's Lower(), the
+// pattern here.
 QString containsPattern(const QString& text)
 {
     QString pattern;
@@ -21,17 +24,14 @@ QString containsPattern(const QString& text)
         pattern += c;
     }
     pattern += u'%';
-    return pattern;
+    return foldLatinCase(pattern);
 }
 
 } // namespace
 
 SqlText ContainsText(const QString& column, const QString& text)
 {
-    // Both sides go through the database's own Lower(): engines fold different
-    // sets of letters (SQLite A-Z only, PostgreSQL "É" as well), and folding
-    // the typed text here by other rules would keep a text from finding itself.
-    return SqlText(u" And (Lower("_s + column + u") Like Lower(?) Escape '!')"_s, {containsPattern(text)});
+    return SqlText(u" And (Lower("_s + column + u") Like ? Escape '!')"_s, {containsPattern(text)});
 }
 
 SqlText ContainsTextInAny(const QStringList& columns, const QString& text)
@@ -41,7 +41,7 @@ SqlText ContainsTextInAny(const QStringList& columns, const QString& text)
     QStringList conditions;
     SqlText filter;
     for (const QString& column : columns) {
-        conditions << u"(Lower("_s + column + u") Like Lower(?) Escape '!')"_s;
+        conditions << u"(Lower("_s + column + u") Like ? Escape '!')"_s;
         filter.values << containsPattern(text);
     }
     filter.text = u" And ("_s + conditions.join(u" Or "_s) + u')';

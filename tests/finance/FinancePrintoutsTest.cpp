@@ -40,6 +40,8 @@ private slots:
     void journalHeadingWithoutScratchRow();
     void reportPrintout_data();
     void reportPrintout();
+    void reportOrderPutsMissingNamesFirst_data();
+    void reportOrderPutsMissingNamesFirst();
 
 private:
     int account(const QString& name, int type, double base = 0);
@@ -262,6 +264,61 @@ void FinancePrintoutsTest::reportPrintout()
              qPrintable(error));
     const PrintoutLayout layout = ReportPrintout(printType);
     compareWithGolden(layout.templateName, data, layout.paper, golden);
+}
+
+void FinancePrintoutsTest::reportOrderPutsMissingNamesFirst_data()
+{
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<QStringList>("serials");
+    const QStringList missingFirst{u"SR26120501"_s, u"SR26120601"_s, u"SR26120301"_s, u"ZC26120301"_s,
+                                   u"SR26120401"_s};
+    QTest::newRow("by customer") << u"按客户排"_s << missingFirst;
+    QTest::newRow("by salesman") << u"按业务员"_s << missingFirst;
+}
+
+void FinancePrintoutsTest::reportOrderPutsMissingNamesFirst()
+{
+    // A file filled outside the program may hold records without a customer
+    // or salesman (NULL). Ordered by either, the printout listed them first on
+    // SQLite and last on PostgreSQL.
+    QFETCH(QString, order);
+    QFETCH(QStringList, serials);
+    struct Unnamed {
+        QString serial;
+        QString name;
+        int day;
+    };
+    for (const auto& [serial, name, day] :
+         {Unnamed{u"SR26120501"_s, u"未定"_s, 5}, Unnamed{u"SR26120601"_s, u""_s, 6}}) {
+        QString error;
+        QVERIFY2(insertRow(Database::connection(), u"MoneyTable"_s,
+                           {{u"MoneyKind"_s, u"财务收入"_s},
+                            {u"MoneySerial"_s, serial},
+                            {u"MoneyAccount"_s, bank},
+                            {u"MoneyUser"_s, name},
+                            {u"MoneyMan"_s, name},
+                            {u"MoneyCreateTime"_s, toDbText(QDate(2026, 12, day))},
+                            {u"MoneyIn"_s, 10.0},
+                            {u"MoneySum"_s, 10.0}},
+                           &error) > 0,
+                 qPrintable(error));
+    }
+    QSqlQuery(Database::connection())
+        .exec(u"Update MoneyTable Set MoneyUser = Null, MoneyMan = Null Where MoneyUser = '未定'"_s);
+    QCOMPARE(countRows(u"Select * From MoneyTable Where MoneyUser Is Null And MoneyMan Is Null"_s), 1);
+    ReportChoice choice;
+    choice.byDates = true;
+    choice.firstDay = QDate(2026, 12, 1);
+    choice.lastDay = QDate(2026, 12, 31);
+    QString error;
+    ReportData data;
+    QVERIFY2(LoadReportPrintData(globals().AccountBookFilter, BuildReportFilters(choice).reportFilter, order,
+                                 &data, &error),
+             qPrintable(error));
+    QStringList shown;
+    for (const QVariantMap& row : data.lists.value(u"Money"_s))
+        shown << row.value(u"MoneySerial"_s).toString();
+    QCOMPARE(shown, serials);
 }
 
 QTEST_MAIN(FinancePrintoutsTest)

@@ -28,6 +28,7 @@ private slots:
     void eachDimensionGroupsByItsColumn();
     void bookAndReportFilterSelectTheRecords();
     void amountsAddUpInFen();
+    void groupsWithoutANameComeFirstAmongEqualSums();
     void brokenFilterIsAnError();
     void printDataCarriesRowsAndTotals();
     void fenTexts_data();
@@ -253,6 +254,29 @@ void MoneyAnalysisTest::amountsAddUpInFen()
     const QList<AnalysisGroup> found = groups({AnalysisDimension::Customer, bankBook, {}, {}});
     QCOMPARE(found, (QList<AnalysisGroup>{{u"甲"_s, 30, 30, 0}}));
     QVERIFY(AnalysisPoints(found).isEmpty());
+}
+
+void MoneyAnalysisTest::groupsWithoutANameComeFirstAmongEqualSums()
+{
+    // A file filled outside the program may hold records without a category
+    // (NULL). Among groups of equal sums their group came first on SQLite and
+    // last on PostgreSQL.
+    const int bank = account(u"工行"_s, account::Bank);
+    money({bank, 20, u"甲"_s, u"李四"_s, u"门票"_s, u"转帐"_s});
+    money({bank, -20, u"甲"_s, u"李四"_s, u"门票"_s, u"转帐"_s});
+    money({bank, 50, u"甲"_s, u"李四"_s, u"门票"_s, u"未定"_s});
+    money({bank, -50, u"甲"_s, u"李四"_s, u"门票"_s, u"未定"_s});
+    money({bank, 30, u"甲"_s, u"李四"_s, u"门票"_s, u""_s});
+    money({bank, -30, u"甲"_s, u"李四"_s, u"门票"_s, u""_s});
+    money({bank, 100, u"甲"_s});
+    QSqlQuery(Database::connection())
+        .exec(u"Update MoneyTable Set MoneyType = Null Where MoneyType = '未定'"_s);
+    QCOMPARE(countRows(u"Select * From MoneyTable Where MoneyType Is Null"_s), 2);
+    QCOMPARE(groups({AnalysisDimension::Type, bankBook, {}, {}}),
+             (QList<AnalysisGroup>{{u"现金"_s, 10000, 0, 10000},
+                                   {QString(), 5000, 5000, 0},
+                                   {QString(), 3000, 3000, 0},
+                                   {u"转帐"_s, 2000, 2000, 0}}));
 }
 
 void MoneyAnalysisTest::brokenFilterIsAnError()

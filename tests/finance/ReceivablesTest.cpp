@@ -272,11 +272,11 @@ void ReceivablesTest::filterTermsInTheirOrder()
     const GetPayFilterInput input{u"张"_s,   true,    QDate(2026, 12, 1), QDate(2026, 12, 31),
                                   u"会员"_s, u"李"_s, u"年卡"_s};
     const SqlText filter = GetPayFilter(input);
-    QCOMPARE(filter.text, u" And (Lower(GetPayUser) Like Lower(?) Escape '!')"
+    QCOMPARE(filter.text, u" And (Lower(GetPayUser) Like ? Escape '!')"
                           u" And (GetPayTime >= ?) And (GetPayTime < ?)"
-                          u" And (Lower(GetPayReason) Like Lower(?) Escape '!')"
-                          u" And (Lower(GetPayMan) Like Lower(?) Escape '!')"
-                          u" And (Lower(GetPayRemark) Like Lower(?) Escape '!')"_s);
+                          u" And (Lower(GetPayReason) Like ? Escape '!')"
+                          u" And (Lower(GetPayMan) Like ? Escape '!')"
+                          u" And (Lower(GetPayRemark) Like ? Escape '!')"_s);
     QCOMPARE(filter.values, (QVariantList{u"%张%"_s, u"2026-12-01 00:00:00"_s, u"2027-01-01 00:00:00"_s,
                                           u"%会员%"_s, u"%李%"_s, u"%年卡%"_s}));
 }

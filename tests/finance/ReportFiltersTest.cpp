@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "DateText.h"
 #include "Globals.h"
+#include "LetterRulesDatabase.h"
 #include "MoneyJournal.h"
 #include "Query.h"
 #include "Rows.h"
@@ -39,6 +40,8 @@ private slots:
     void exceptTransfersKeepsRecordsWithoutKind();
     void dateRangeHoldsBothDays();
     void containsIgnoresLatinCase();
+    void containsFindsItsOwnLetters_data();
+    void containsFindsItsOwnLetters();
     void accountTermSelectsTheChosenAccounts();
 
 private:
@@ -149,12 +152,12 @@ void ReportFiltersTest::everyTermInItsOrder()
                                         " And AccountName In (?,?)"
                                         " And MoneyReason In (?)"
                                         " And (MoneyType = ?) And (MoneyToken = ?)"
-                                        " And (Lower(MoneyUser) Like Lower(?) Escape '!')"
+                                        " And (Lower(MoneyUser) Like ? Escape '!')"
                                         " And (MoneyMan = ?)"
                                         " And (MoneySum < 0)"
-                                        " And (Coalesce(MoneyReason, '') Not Like ?)"
-                                        " And (Lower(MoneyRemark) Like Lower(?) Escape '!')"
-                                        " And (Lower(MoneySerial) Like Lower(?) Escape '!')"_s);
+                                        " And (Coalesce(MoneyReason, '') Not Like ? Escape '!')"
+                                        " And (Lower(MoneyRemark) Like ? Escape '!')"
+                                        " And (Lower(MoneySerial) Like ? Escape '!')"_s);
     const QVariantList expected{u"2026-12-01 00:00:00"_s,
                                 u"2027-01-01 00:00:00"_s,
                                 -20.0,
@@ -164,11 +167,11 @@ void ReportFiltersTest::everyTermInItsOrder()
                                 u"房租"_s,
                                 u"现金"_s,
                                 u"收据"_s,
-                                u"%Zhang%"_s,
+                                u"%zhang%"_s,
                                 u"李四"_s,
                                 u"%平调%"_s,
                                 u"%50!%!_off%"_s,
-                                u"%ZC%"_s};
+                                u"%zc%"_s};
     QCOMPARE(filters.reportFilter.values, expected);
     QCOMPARE(filters.accountFilter, SqlText(u" And AccountName In (?,?)"_s, {u"工行"_s, u"现金"_s}));
     QCOMPARE(filters.startDate, QDate(2026, 12, 1));
@@ -366,6 +369,37 @@ void ReportFiltersTest::containsIgnoresLatinCase()
     ReportChoice choice;
     choice.customer = u"zHaNg"_s;
     QCOMPARE(selected(BuildReportFilters(choice)), (QList<int>{zhang, shouting}));
+}
+
+void ReportFiltersTest::containsFindsItsOwnLetters_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("found");
+    QTest::newRow("accented as stored") << u"Émile"_s << QStringList{u"Émile Zola"_s};
+    QTest::newRow("Latin case of the rest") << u"ÉMILE"_s << QStringList{u"Émile Zola"_s};
+    QTest::newRow("other accent case") << u"émile"_s << QStringList{u"émile"_s};
+    QTest::newRow("full-width as stored") << u"ＡＢＣ"_s << QStringList{u"ＡＢＣ公司"_s};
+    QTest::newRow("plain Latin") << u"o'brien"_s << QStringList{u"O'Brien"_s};
+}
+
+void ReportFiltersTest::containsFindsItsOwnLetters()
+{
+    // A customer name with a letter outside A-Z was not found by itself on a
+    // server whose database folds such letters (the typed text went through
+    // the server's Lower(), the stored name through the column's).
+    QFETCH(QString, typed);
+    QFETCH(QStringList, found);
+    const LetterRulesDatabase letters(*program);
+    const int bank = account(u"工行"_s, account::Bank);
+    QMap<int, QString> users;
+    for (const QString& user : {u"Émile Zola"_s, u"émile"_s, u"ＡＢＣ公司"_s, u"O'Brien"_s})
+        users.insert(money(bank, 1, today, u"销售收入"_s, user), user);
+    ReportChoice choice;
+    choice.customer = typed;
+    QStringList shown;
+    for (const int key : selected(BuildReportFilters(choice)))
+        shown << users.value(key);
+    QCOMPARE(shown, found);
 }
 
 void ReportFiltersTest::accountTermSelectsTheChosenAccounts()

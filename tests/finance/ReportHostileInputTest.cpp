@@ -116,6 +116,8 @@ void ReportHostileInputTest::containsTakesMarksLiterally_data()
     QTest::newRow("escape mark") << u"x!y"_s << QStringList{u"x!y"_s, u"xy"_s, u"x!!y"_s} << QList<int>{0};
     QTest::newRow("escape and percent") << u"!%"_s << QStringList{u"a!%b"_s, u"a%b"_s, u"a!b"_s}
                                         << QList<int>{0};
+    // PostgreSQL's own LIKE escape mark unless another is named.
+    QTest::newRow("backslash") << u"a\\b"_s << QStringList{u"a\\b"_s, u"ab"_s} << QList<int>{0};
     QTest::newRow("statement text") << u"') Or 1=1 --"_s << QStringList{u"x"_s, u"') Or 1=1 --"_s}
                                     << QList<int>{1};
     QTest::newRow("longest typed text, CJK")

@@ -1,6 +1,7 @@
 #include "BillSearchForm.h"
 #include "Database.h"
 #include "Globals.h"
+#include "LetterRulesDatabase.h"
 #include "Query.h"
 #include "ReportLists.h"
 #include "ReportTestData.h"
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QSqlQuery>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -29,7 +31,7 @@ private slots:
     void typedTextIsFoundExactly_data();
     void typedTextIsFoundExactly();
     void conditionsKeepTheDialogOrder();
-    void typedTextGoesThroughTheDatabasesLower();
+    void typedTextFoldsAsTheColumnDoes();
     void emptySearchRestrictsNothing();
     void rangesTakeTheirLastDayWhole_data();
     void rangesTakeTheirLastDayWhole();
@@ -118,29 +120,45 @@ void SearchTest::conditionsKeepTheDialogOrder()
     BillSearch search{u"26"_s, true,    QDate(2026, 6, 1),      QDate(2026, 6, 30),
                       u"A"_s,  u"张"_s, RoomKindChoice::PerUse, u"Vip"_s};
     const SqlText filter = BillSearchFilter(search);
-    QCOMPARE(filter.text, u" And (Lower(BillSerial) Like Lower(?) Escape '!')"
+    QCOMPARE(filter.text, u" And (Lower(BillSerial) Like ? Escape '!')"
                           " And (BillBeginTime >= ? And BillBeginTime < ?)"
-                          " And (Lower(BillRoomName) Like Lower(?) Escape '!')"
-                          " And (Lower(BillRoomUser) Like Lower(?) Escape '!')"
+                          " And (Lower(BillRoomName) Like ? Escape '!')"
+                          " And (Lower(BillRoomUser) Like ? Escape '!')"
                           " And (BillRoomType = ?)"
-                          " And (Lower(BillRemark) Like Lower(?) Escape '!')"_s);
+                          " And (Lower(BillRemark) Like ? Escape '!')"_s);
     QCOMPARE(filter.values, (QVariantList{u"%26%"_s, u"2026-06-01 00:00:00"_s, u"2026-07-01 00:00:00"_s,
-                                          u"%A%"_s, u"%张%"_s, u"计次收费"_s, u"%Vip%"_s}));
+                                          u"%a%"_s, u"%张%"_s, u"计次收费"_s, u"%vip%"_s}));
 
     const SqlText rooms = RoomSearchFilter({u"A1"_s, {}, u"李"_s, u"50%"_s});
-    QCOMPARE(rooms.text, u" And (Lower(RoomName) Like Lower(?) Escape '!') And (Lower(RoomUser) Like Lower(?) Escape '!')"
-                         " And (Lower(RoomNote) Like Lower(?) Escape '!')"_s);
-    QCOMPARE(rooms.values, (QVariantList{u"%A1%"_s, u"%李%"_s, u"%50!%%"_s}));
+    QCOMPARE(rooms.text, u" And (Lower(RoomName) Like ? Escape '!') And (Lower(RoomUser) Like ? Escape '!')"
+                         " And (Lower(RoomNote) Like ? Escape '!')"_s);
+    QCOMPARE(rooms.values, (QVariantList{u"%a1%"_s, u"%李%"_s, u"%50!%%"_s}));
 }
 
-void SearchTest::typedTextGoesThroughTheDatabasesLower()
+void SearchTest::typedTextFoldsAsTheColumnDoes()
 {
-    // The typed text used to be folded here, A-Z only, while the column went
-    // through the engine's Lower(): where that folds "É" too (PostgreSQL), a
-    // room named "École" was not found by typing "École".
+    // The typed text is folded here, A-Z only, as the database's Lower()
+    // folds our columns on either engine. Folded by the server's Lower()
+    // instead, it followed the server database's letter rules ("É" to "é")
+    // while the column did not, and a room named "École" was not found by
+    // typing "École".
     const SqlText filter = ContainsText(u"RoomName"_s, u"École_A"_s);
-    QCOMPARE(filter.text, u" And (Lower(RoomName) Like Lower(?) Escape '!')"_s);
-    QCOMPARE(filter.values, (QVariantList{u"%École!_A%"_s}));
+    QCOMPARE(filter.text, u" And (Lower(RoomName) Like ? Escape '!')"_s);
+    QCOMPARE(filter.values, (QVariantList{u"%École!_a%"_s}));
+    const LetterRulesDatabase letters(*program);
+    addRoom(u"École A"_s, u"空闲"_s);
+    addRoom(u"école a"_s, u"空闲"_s);
+    QStringList found;
+    QSqlQuery query(Database::connection());
+    QString error;
+    QVERIFY2(runQuery(query,
+                      SqlText(u"Select RoomName From Room Where (RoomIndex > 1)"_s) +
+                          ContainsText(u"RoomName"_s, u"ÉCOLE"_s) + SqlText(u" Order By RoomIndex"_s),
+                      &error),
+             qPrintable(error));
+    while (query.next())
+        found << query.value(0).toString();
+    QCOMPARE(found, QStringList{u"École A"_s});
 }
 
 void SearchTest::emptySearchRestrictsNothing()

@@ -33,10 +33,15 @@ void onServer(const QString& statement)
 } // namespace
 
 ScratchServerDatabase::ScratchServerDatabase()
+    : ScratchServerDatabase(QString())
+{
+}
+
+ScratchServerDatabase::ScratchServerDatabase(const QString& options)
 {
     static int counter = 0;
     databaseName = u"gwscratch_%1_%2"_s.arg(QCoreApplication::applicationPid()).arg(++counter);
-    onServer(u"CREATE DATABASE "_s + databaseName);
+    onServer(u"CREATE DATABASE "_s + databaseName + (options.isEmpty() ? QString() : u" "_s + options));
 }
 
 ScratchServerDatabase::~ScratchServerDatabase()

@@ -12,6 +12,8 @@ namespace gw::test {
 class ScratchServerDatabase {
 public:
     ScratchServerDatabase();
+    // Made with CREATE DATABASE's own `options` (ENCODING, LC_CTYPE, ...).
+    explicit ScratchServerDatabase(const QString& options);
     ~ScratchServerDatabase();
     ScratchServerDatabase(const ScratchServerDatabase&) = delete;
     ScratchServerDatabase& operator=(const ScratchServerDatabase&) = delete;

@@ -33,6 +33,8 @@ private slots:
     void editRenames();
     void editOfAnAccountRenamedMeanwhileChangesNothing();
     void findTakesTheExactSpellingFirst();
+    void nameFindsItselfWhateverItsLetters_data();
+    void nameFindsItselfWhateverItsLetters();
     void deleteTakesItsRecordsAndRecomputesWhatTheyPaid();
     void deleteRefusesTheCheckoutAccount();
     void deleteOfAnAccountRenamedMeanwhileChangesNothing();
@@ -176,6 +178,42 @@ void AccountsTest::findTakesTheExactSpellingFirst()
     // The reserved row is no account, even though its name is empty.
     QVERIFY(FindAccount(QString(), &found, &error));
     QVERIFY(!found);
+}
+
+void AccountsTest::nameFindsItselfWhateverItsLetters_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("otherCase");
+    QTest::newRow("full-width letters") << u"ＶＩＰ 储值"_s << u"ＶＩＰ"_s << u"ｖｉｐ 储值"_s;
+    QTest::newRow("accented letters") << u"Caisse École"_s << u"École"_s << u"Caisse école"_s;
+    QTest::newRow("Greek letters") << u"Ταμείο Α"_s << u"Ταμείο"_s << u"ταμείο α"_s;
+}
+
+void AccountsTest::nameFindsItselfWhateverItsLetters()
+{
+    // Where the typed text was folded by other rules than the stored name
+    // (a server whose locale folds "É" and "Ａ" beside columns that fold A-Z
+    // only), such an account was not found by its own name and could be
+    // added a second time.
+    QFETCH(QString, name);
+    QFETCH(QString, typed);
+    QFETCH(QString, otherCase);
+    const int index = account(name, account::Bank, 10);
+    QString error;
+    std::optional<AccountRecord> found;
+    QVERIFY(FindAccount(name, &found, &error));
+    QVERIFY(found);
+    QCOMPARE(found->index, index);
+    QCOMPARE(AddAccount({name, account::Cash, 5, {}}, &error), SaveAccountOutcome::DuplicateName);
+    QStringList listed;
+    QVERIFY(ListAccountNames(AccountSearchFilter(typed, {}), &listed, &error));
+    QCOMPARE(listed, QStringList{name});
+    // Only A-Z fold, on every engine: other letters count as typed.
+    QVERIFY(FindAccount(otherCase, &found, &error));
+    QVERIFY(!found);
+    QCOMPARE(AddAccount({otherCase, account::Cash, 5, {}}, &error), SaveAccountOutcome::Saved);
+    QCOMPARE(accountRows(), (QStringList{u"现金/2/0.0/"_s, name + u"/1/10.0/"_s, otherCase + u"/2/5.0/"_s}));
 }
 
 void AccountsTest::deleteTakesItsRecordsAndRecomputesWhatTheyPaid()

@@ -1,9 +1,11 @@
 #include "ChangeNotices.h"
 
 #include "Database.h"
+#include "Query.h"
 #include "SqlDialect.h"
 
 #include <QSqlError>
+#include <QSqlQuery>
 
 namespace gw {
 
@@ -23,6 +25,8 @@ ChangeListener::ChangeListener(QObject* parent) : QObject(parent)
     gate.setSingleShot(true);
     gate.setInterval(Interval);
     connect(&gate, &QTimer::timeout, this, &ChangeListener::changed);
+    heartbeat.setInterval(HeartbeatInterval);
+    connect(&heartbeat, &QTimer::timeout, this, &ChangeListener::checkSession);
 }
 
 ChangeListener::~ChangeListener()
@@ -48,12 +52,30 @@ bool ChangeListener::listen(QSqlDatabase db, QString* error)
     }
     driver = target;
     connect(target, &QSqlDriver::notification, this, &ChangeListener::noticeArrived);
+    seenReconnections = Database::reconnections();
+    heartbeat.start();
     return true;
+}
+
+void ChangeListener::checkSession()
+{
+    if (!driver)
+        return;
+    QSqlQuery probe(Database::connection());
+    QString error;
+    // A failure is no news: the server is still away, and the next beat asks again.
+    runQuery(probe, SqlText(u"Select 1"_s), &error);
+    if (Database::reconnections() != seenReconnections) {
+        seenReconnections = Database::reconnections();
+        if (!gate.isActive())
+            gate.start();
+    }
 }
 
 void ChangeListener::stop()
 {
     gate.stop();
+    heartbeat.stop();
     if (!driver)
         return;
     disconnect(driver, nullptr, this, nullptr);

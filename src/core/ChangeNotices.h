@@ -17,10 +17,17 @@ namespace gw {
 //
 // A burst of notices (a checkout writes several tables) gives one `changed()`,
 // at most one every `Interval` ms, and no notice waits longer than that.
+//
+// A desk that only watches sends no statement of its own, so it would never
+// notice that the server restarted: every `HeartbeatInterval` ms the listener
+// asks the server something small, which connects again when the session is
+// gone; after any reconnection it gives one `changed()`, since the notices
+// sent meanwhile went to the old session.
 class ChangeListener : public QObject {
     Q_OBJECT
 public:
     static constexpr int Interval = 300; // ms
+    static constexpr int HeartbeatInterval = 10000; // ms
 
     explicit ChangeListener(QObject* parent = nullptr);
     ~ChangeListener() override;
@@ -39,11 +46,17 @@ public:
 signals:
     void changed();
 
+    // Asks the server, and catches up when the desk has connected again since
+    // it last looked; the heartbeat calls it.
+    void checkSession();
+
 private:
     void noticeArrived(const QString& name, QSqlDriver::NotificationSource source, const QVariant& payload);
 
     QPointer<QSqlDriver> driver;
     QTimer gate;
+    QTimer heartbeat;
+    int seenReconnections = 0;
 };
 
 } // namespace gw

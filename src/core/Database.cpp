@@ -106,7 +106,7 @@ bool connectTo(const DatabaseTarget& target, const QString& name, QString* error
     // minutes (the system's own TCP timeout), the desk frozen meanwhile; a
     // connect_timeout in the string or the environment still wins.
     if (!qEnvironmentVariableIsSet("PGCONNECT_TIMEOUT"))
-        qputenv("PGCONNECT_TIMEOUT", "10");
+        qputenv("PGCONNECT_TIMEOUT", "5");
     bool opened = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(u"QPSQL"_s, name);
@@ -174,16 +174,29 @@ void close()
     disconnect(defaultName());
 }
 
+namespace {
+
+int reconnectionCount = 0;
+
+} // namespace
+
+int reconnections()
+{
+    return reconnectionCount;
+}
+
 bool reconnectIfLost(const QSqlDriver* failedOn)
 {
     // The channels the desk listened on, kept from the moment the old session
     // was closed until a new one has them again, over failed attempts too.
     static QStringList channels;
-    // While the server stays away every timer tick fails; a machine that is
-    // off answers no attempt before connect_timeout, so try every few seconds
-    // only, not on every tick.
-    static QElapsedTimer lastFailedAttempt;
-    constexpr qint64 retryAfterMs = 5000;
+    // While the server stays away every timer tick fails. A server that is
+    // down refuses at once, and the desk may try again at the next tick; a
+    // machine that is off answers no attempt before connect_timeout, the
+    // window frozen meanwhile, so after such a slow failure it waits a while.
+    static QElapsedTimer lastSlowFailure;
+    constexpr qint64 retryAfterMs = 30000;
+    constexpr qint64 slowAttemptMs = 1000;
     QSqlDatabase db = connection();
     if (!db.isValid() || failedOn != db.driver() || db.driver()->dbmsType() != QSqlDriver::PostgreSQL ||
         Transaction::isOpenOn(db))
@@ -193,7 +206,7 @@ bool reconnectIfLost(const QSqlDriver* failedOn)
         if (QSqlQuery probe(db); probe.exec(u"Select 1"_s))
             return false;
     }
-    if (lastFailedAttempt.isValid() && !lastFailedAttempt.hasExpired(retryAfterMs))
+    if (lastSlowFailure.isValid() && !lastSlowFailure.hasExpired(retryAfterMs))
         return false;
     // Qt may already have marked the broken connection closed; opening it
     // again forgets the subscriptions either way.
@@ -201,11 +214,15 @@ bool reconnectIfLost(const QSqlDriver* failedOn)
         if (!channels.contains(channel))
             channels.append(channel);
     db.close();
+    QElapsedTimer attempt;
+    attempt.start();
     if (!db.open()) {
-        lastFailedAttempt.start();
+        if (attempt.hasExpired(slowAttemptMs))
+            lastSlowFailure.start();
         return false;
     }
-    lastFailedAttempt.invalidate();
+    lastSlowFailure.invalidate();
+    ++reconnectionCount;
     limitWaits(db);
     // The driver object stays, so whoever listened to its notices keeps its
     // connection to them; only the server's subscriptions are new.

@@ -30,8 +30,12 @@ void close();
 // on without a restart. False on SQLite, on other connections, inside an open
 // transaction (its work went with the old session; the caller's rollback
 // reports it), when the connection still answers (the statement's own fault)
-// and while the server stays away (the next failure tries again).
+// and while the server stays away (a later failure tries again).
 bool reconnectIfLost(const QSqlDriver* failedOn);
+// How many times reconnectIfLost has connected again since the program
+// started: whoever shows data learns from a change that notices sent
+// meanwhile went to the old session and reloads.
+int reconnections();
 
 // A connection of its own named `name` to `target`, opened, nothing checked.
 // On failure it is removed again and `error` holds the reason in words an

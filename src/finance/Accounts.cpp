@@ -21,6 +21,15 @@ const NameColumn accountNames{u"Account"_s, u"AccountName"_s, u"AccountIndex"_s,
 
 } // namespace
 
+std::optional<bool> HoldAccount(int index, QString* error)
+{
+    QSqlQuery query(Database::connection());
+    if (!runQuery(query,
+                  SqlText(u"Update Account Set AccountName = AccountName Where AccountIndex = ?"_s, {index}), error))
+        return std::nullopt;
+    return query.numRowsAffected() == 1;
+}
+
 bool FindAccount(const QString& name, std::optional<AccountRecord>* account, QString* error)
 {
     account->reset();

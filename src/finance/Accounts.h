@@ -32,6 +32,12 @@ struct AccountRecord {
 // otherwise the one that differs only in Latin letter case.
 bool FindAccount(const QString& name, std::optional<AccountRecord>* account, QString* error);
 
+// Holds the account's row until the transaction ends, so that another desk
+// deleting the account (and its records with it) waits for a record written
+// meanwhile, or the writer finds the account gone. False when it is gone;
+// empty when the database could not be asked.
+std::optional<bool> HoldAccount(int index, QString* error);
+
 // The names of the real accounts of a book (AccountBookFilter), in key order.
 bool ListAccountNames(const SqlText& bookFilter, QStringList* names, QString* error);
 

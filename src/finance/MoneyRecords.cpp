@@ -158,6 +158,11 @@ MoneyRecordResult AddMoneyRecord(const MoneyRecordInput& input, const QString& k
     if (result.status != Status::Saved)
         return result;
     QString error;
+    const std::optional<bool> held = HoldAccount(result.accountIndex, &error);
+    if (!held)
+        return stop(Status::Failed, error);
+    if (!*held)
+        return stop(Status::AccountMissing);
     MoneyRecordInput written = input;
     if (serialProposedFor.isValid()) {
         const std::optional<QString> serial = ConfirmMoneySerial(input.serial, kind, serialProposedFor, &error);
@@ -192,6 +197,11 @@ MoneyRecordResult EditMoneyRecord(int index, const MoneyRecordInput& input)
     if (result.status != Status::Saved)
         return result;
     QString error;
+    const std::optional<bool> held = HoldAccount(result.accountIndex, &error);
+    if (!held)
+        return stop(Status::Failed, error);
+    if (!*held)
+        return stop(Status::AccountMissing);
     QSqlQuery query(db);
     if (!runQuery(
             query,

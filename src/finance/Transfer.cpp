@@ -105,6 +105,13 @@ TransferResult RunTransfer(const TransferRequest& request, const QDate& today, b
         return stop(Status::Failed, error);
     if (!source)
         return stop(Status::SourceMissing);
+    // Held before its balance is read: two desks drawing on one account take
+    // turns, and neither spends what the other already has.
+    std::optional<bool> held = HoldAccount(source->index, &error);
+    if (!held)
+        return stop(Status::Failed, error);
+    if (!*held)
+        return stop(Status::SourceMissing);
     const std::optional<qint64> money = AccountMoneyUpTo(source->index, request.day, &error);
     if (!money)
         return stop(Status::Failed, error);
@@ -121,6 +128,11 @@ TransferResult RunTransfer(const TransferRequest& request, const QDate& today, b
     // Two names that differ only in case reach one account.
     if (destination->index == source->index)
         return stop(Status::SameAccount);
+    held = HoldAccount(destination->index, &error);
+    if (!held)
+        return stop(Status::Failed, error);
+    if (!*held)
+        return stop(Status::DestinationMissing);
 
     const QString reason = QString::fromUtf16(
         source->settings.type == destination->settings.type ? SameBookTransfer : CrossBookTransfer);

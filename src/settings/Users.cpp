@@ -7,6 +7,7 @@
 #include "Passwords.h"
 #include "Query.h"
 #include "Rows.h"
+#include "SqlDialect.h"
 #include "Transaction.h"
 
 using namespace Qt::StringLiterals;
@@ -192,6 +193,11 @@ DeleteUserOutcome DeleteUser(int userIndex, QString* error)
         *error = transaction.error();
         return DeleteUserOutcome::Failed;
     }
+    // On a server two desks deleting two users at once would each count the
+    // other's still uncommitted victim and leave nobody to log in: deletions
+    // take turns.
+    if (!Dialect::lockUntilCommit(Database::connection(), u"users:delete"_s, error))
+        return DeleteUserOutcome::Failed;
     std::optional<UserRecord> user;
     if (!LoadUser(userIndex, &user, error))
         return DeleteUserOutcome::Failed;

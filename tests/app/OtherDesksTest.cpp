@@ -49,6 +49,8 @@ private slots:
     void failedReloadShowsNoMessage();
     void financeWindowKeepsItsPageAndSelection();
     void tilesFollowACheckoutOnTheSecondDesk();
+    void tilesFollowAgainAfterTheServerDroppedTheSession();
+    void tilesCatchUpWithWhatHappenedWhileTheSessionWasGone();
 
 private:
     void startWindow();
@@ -228,6 +230,50 @@ void OtherDesksTest::tilesFollowACheckoutOnTheSecondDesk()
     QCOMPARE(board->tile(0)->timeText(), u"空闲"_s);
     QCOMPARE(board->counter(0)->text(), u"空闲：1"_s);
     QVERIFY2(messages->shown.isEmpty(), qPrintable(messages->texts().join(u'|')));
+}
+
+// The server restarted (here: it ended this desk's session) while the desk
+// sat at the dashboard: once the server is back, another desk's checkout
+// shows here again without the operator doing anything.
+void OtherDesksTest::tilesFollowAgainAfterTheServerDroppedTheSession()
+{
+    if (!onPostgres())
+        QSKIP("one desk per SQLite file: nothing to follow");
+    const int room = addRoom(u"A01"_s, u"占用"_s, u"计时收费"_s, now.addSecs(-1800), now.addSecs(600));
+    startWindow();
+    QVERIFY(form->changeListener()->isListening());
+    const QVariant pid = scalar(u"Select pg_backend_pid()"_s);
+    QVERIFY(pid.isValid());
+    QSqlQuery end(secondDesk);
+    QVERIFY(end.prepare(u"Select pg_terminate_backend(?, 5000)"_s));
+    end.addBindValue(pid);
+    QVERIFY(end.exec() && end.next() && end.value(0).toBool());
+    checkOutOnSecondDesk(room, u"261212001"_s);
+    // Nothing but the event loop runs (the timer ticks every second).
+    QTRY_COMPARE_WITH_TIMEOUT(board->tile(0)->picture(), TilePicture::Idle, 20000);
+}
+
+// Another desk checked a room out while this desk's session was gone; this
+// desk's next statement connects again, and the tiles then show the checkout
+// although its notice went to the old session.
+void OtherDesksTest::tilesCatchUpWithWhatHappenedWhileTheSessionWasGone()
+{
+    if (!onPostgres())
+        QSKIP("one desk per SQLite file: nothing to follow");
+    const int room = addRoom(u"A01"_s, u"占用"_s, u"计时收费"_s, now.addSecs(-1800), now.addSecs(600));
+    startWindow();
+    QVERIFY(form->changeListener()->isListening());
+    const QVariant pid = scalar(u"Select pg_backend_pid()"_s);
+    QVERIFY(pid.isValid());
+    QSqlQuery end(secondDesk);
+    QVERIFY(end.prepare(u"Select pg_terminate_backend(?, 5000)"_s));
+    end.addBindValue(pid);
+    QVERIFY(end.exec() && end.next() && end.value(0).toBool());
+    checkOutOnSecondDesk(room, u"261212001"_s);
+    // The desk's next read (a window opened, a look-up) makes a new session.
+    QCOMPARE(scalar(u"Select RoomName From Room Where RoomIndex = ?"_s, {room}).toString(), u"A01"_s);
+    QVERIFY(scalar(u"Select pg_backend_pid()"_s) != pid);
+    QTRY_COMPARE_WITH_TIMEOUT(board->tile(0)->picture(), TilePicture::Idle, 20000);
 }
 
 QTEST_MAIN(OtherDesksTest)

@@ -34,6 +34,10 @@ QStringList optionsWritten()
         return {};
     const IniText ini = decodeIniText(file.readAll());
     QStringList options;
+    // On a file database nothing at all may be written: an empty or
+    // truncated options file made by a window counts as a write too.
+    if (!onPostgres())
+        options << u"(the options file exists)"_s;
     QString section;
     for (const QString& raw : ini.text.split(ini.lineBreak)) {
         const QString line = raw.trimmed();

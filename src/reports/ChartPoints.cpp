@@ -88,13 +88,13 @@ bool LoadIncomePoints(IncomeKind kind, const SqlText& billFilter, QList<ChartPoi
         sql = SqlText(
                   u"Select RoomName, Round(Cast(Sum(%1) As Numeric), 2) As TotalSum From Room, Bill"
                   " Where (RoomName = BillRoomName) And (RoomIndex > 1) And (BillIndex > 1)"_s.arg(column)) +
-              billFilter + SqlText(u" Group By RoomName Order By Sum(%1) Desc"_s.arg(column));
+              billFilter + SqlText(u" Group By RoomName Order By Sum(%1) Desc, RoomName"_s.arg(column));
         break;
     }
     case IncomeKind::Items:
         sql = SqlText(u"Select CostReason, Round(Cast(Sum(CostMoney) As Numeric), 2) As TotalSum From Bill, Cost"
                       " Where (BillIndex = CostBill) And (BillIndex > 1)"_s) +
-              billFilter + SqlText(u" Group By CostReason Order By Sum(CostMoney) Desc"_s);
+              billFilter + SqlText(u" Group By CostReason Order By Sum(CostMoney) Desc, CostReason"_s);
         break;
     }
     return loadPoints(sql, points, error);

@@ -296,6 +296,11 @@ bool copyDatabase(QSqlDatabase source, QSqlDatabase target, CopyReport* report, 
         *error = u"无法写入新数据库：%1"_s.arg(transaction.error());
         return false;
     }
+    // A server plans its reads by statistics it gathers only later on its
+    // own; the desks' first hours on a freshly copied database would read
+    // large tables the slow way. The copy is complete whatever this gives.
+    if (Dialect::isPostgres(target))
+        QSqlQuery(target).exec(u"ANALYZE"_s);
     *report = copied;
     return true;
 }

@@ -42,13 +42,12 @@ public:
     bool isListening() const { return !driver.isNull(); }
     // A notice has come and its `changed()` is still to follow.
     bool isWaiting() const { return gate.isActive(); }
-
-signals:
-    void changed();
-
     // Asks the server, and catches up when the desk has connected again since
     // it last looked; the heartbeat calls it.
     void checkSession();
+
+signals:
+    void changed();
 
 private:
     void noticeArrived(const QString& name, QSqlDriver::NotificationSource source, const QVariant& payload);

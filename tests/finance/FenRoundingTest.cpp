@@ -86,8 +86,9 @@ void addAmounts()
     QTest::newRow("10.125") << 10.125 << qint64(1013);
     QTest::newRow("0.375") << 0.375 << qint64(38);
     QTest::newRow("0.005") << 0.005 << qint64(1);
-    // Stored a hair below the half: down, as the typed amount's digits suggest
-    // or not, the same everywhere.
+    // Not exact in binary: the amount times 100 is a hair off the half
+    // (100.49999999999999 for 1.005, exactly 267.5 for 2.675), and every
+    // engine and the program round that same number the same way.
     QTest::newRow("0.285") << 0.285 << qint64(28);
     QTest::newRow("1.005") << 1.005 << qint64(100);
     QTest::newRow("2.675") << 2.675 << qint64(268);

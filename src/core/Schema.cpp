@@ -79,28 +79,30 @@ const Since indexStatements[] = {
 // What a money record adds to its account's month, in whole fen, each amount
 // rounded to the fen it was entered in, exactly as the sums over MoneyTable
 // count it.
-QString fen(const QString& row, const char16_t* column)
+QString fen(Engine engine, const QString& row, const char16_t* column)
 {
-    return u"Coalesce(Cast(Round(%1.%2 * 100) As BigInt), 0)"_s.arg(row, QString::fromUtf16(column));
+    return u"Coalesce(%1, 0)"_s.arg(Dialect::fenOf(engine, row + u'.' + QString::fromUtf16(column)));
 }
 
-QString addToMonth(const QString& row)
+QString addToMonth(Engine engine, const QString& row)
 {
     return u"INSERT INTO MoneyMonth (MonthAccount, MonthKey, MonthCount, MonthInFen, MonthOutFen, MonthSumFen)"
            " VALUES (%1.MoneyAccount, Substr(%1.MoneyCreateTime, 1, 7), 1, %2, %3, %4)"
            " ON CONFLICT (MonthAccount, MonthKey) DO UPDATE SET MonthCount = MoneyMonth.MonthCount + 1,"
            " MonthInFen = MoneyMonth.MonthInFen + excluded.MonthInFen,"
            " MonthOutFen = MoneyMonth.MonthOutFen + excluded.MonthOutFen,"
-           " MonthSumFen = MoneyMonth.MonthSumFen + excluded.MonthSumFen;"_s.arg(row, fen(row, u"MoneyIn"),
-                                                                      fen(row, u"MoneyOut"), fen(row, u"MoneySum"));
+           " MonthSumFen = MoneyMonth.MonthSumFen + excluded.MonthSumFen;"_s.arg(
+               row, fen(engine, row, u"MoneyIn"), fen(engine, row, u"MoneyOut"),
+               fen(engine, row, u"MoneySum"));
 }
 
-QString takeFromMonth(const QString& row)
+QString takeFromMonth(Engine engine, const QString& row)
 {
     return u"UPDATE MoneyMonth SET MonthCount = MonthCount - 1, MonthInFen = MonthInFen - %2,"
            " MonthOutFen = MonthOutFen - %3, MonthSumFen = MonthSumFen - %4"
            " WHERE MonthAccount = %1.MoneyAccount AND MonthKey = Substr(%1.MoneyCreateTime, 1, 7);"_s.arg(
-               row, fen(row, u"MoneyIn"), fen(row, u"MoneyOut"), fen(row, u"MoneySum"));
+               row, fen(engine, row, u"MoneyIn"), fen(engine, row, u"MoneyOut"),
+               fen(engine, row, u"MoneySum"));
 }
 
 // MoneyMonth holds, per account and month ("yyyy-MM", the first seven
@@ -135,7 +137,7 @@ QStringList triggerStatements(Engine engine)
         const QString name = QString::fromUtf16(trigger.name);
         const QString event = QString::fromUtf16(trigger.event);
         const QString row = QString::fromUtf16(trigger.row);
-        const QString body = trigger.adds ? addToMonth(row) : takeFromMonth(row);
+        const QString body = trigger.adds ? addToMonth(engine, row) : takeFromMonth(engine, row);
         if (engine == Engine::PostgreSQL) {
             statements << u"CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN %2 RETURN NULL; END $$"_s
                               .arg(name, body);
@@ -402,14 +404,14 @@ QStringList additionsOf(int stepVersion, Engine engine)
 }
 
 // The running totals of the records a file already holds.
-QString fillMoneyMonth()
+QString fillMoneyMonth(Engine engine)
 {
     const QString row = u"MoneyTable"_s;
     return u"INSERT INTO MoneyMonth (MonthAccount, MonthKey, MonthCount, MonthInFen, MonthOutFen, MonthSumFen)"
            " SELECT MoneyAccount, Substr(MoneyCreateTime, 1, 7), Count(*), Sum(%1), Sum(%2), Sum(%3)"
            " FROM MoneyTable WHERE MoneyCreateTime IS NOT NULL"
            " GROUP BY MoneyAccount, Substr(MoneyCreateTime, 1, 7)"_s.arg(
-               fen(row, u"MoneyIn"), fen(row, u"MoneyOut"), fen(row, u"MoneySum"));
+               fen(engine, row, u"MoneyIn"), fen(engine, row, u"MoneyOut"), fen(engine, row, u"MoneySum"));
 }
 
 } // namespace
@@ -425,7 +427,7 @@ std::vector<Step> upgradeSteps(Engine engine)
         // Shift closes, the change log, who checked a bill out where, and the
         // running totals of the money records.
         {2, QStringList{u"DROP INDEX IF EXISTS IX_MoneyAccountCreate"_s} + additionsOf(2, engine) +
-                triggerStatements(engine) + QStringList{fillMoneyMonth()}},
+                triggerStatements(engine) + QStringList{fillMoneyMonth(engine)}},
         // The billing unit of each bill; every bill before it counted whole hours.
         {3, additionsOf(3, engine) + QStringList{u"UPDATE Bill SET BillUnit = 60"_s}},
     };

@@ -52,6 +52,18 @@ bool isPostgres(const QSqlDatabase& db)
     return db.driverName() == u"QPSQL"_s;
 }
 
+QString fenOf(Engine engine, const QString& amount)
+{
+    if (engine == Engine::PostgreSQL)
+        return u"Cast(Sign(%1) * Floor(Abs(%1 * 100) + 0.5) As BigInt)"_s.arg(amount);
+    return u"Cast(Round(%1 * 100) As BigInt)"_s.arg(amount);
+}
+
+QString fenOf(const QSqlDatabase& db, const QString& amount)
+{
+    return fenOf(isPostgres(db) ? Engine::PostgreSQL : Engine::SQLite, amount);
+}
+
 bool lockUntilCommit(QSqlDatabase db, const QString& name, QString* error)
 {
     if (!isPostgres(db))

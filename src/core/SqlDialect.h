@@ -1,8 +1,9 @@
 #pragma once
 
+#include "DatabaseTarget.h"
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QSqlRecord>
 #include <QString>
 
@@ -22,6 +23,14 @@ inline constexpr char16_t ChangeChannel[] = u"glidewarden_changes";
 namespace gw::Dialect {
 
 bool isPostgres(const QSqlDatabase& db);
+
+// An amount in yuan (an SQL expression of double precision) as whole fen,
+// half a fen away from zero, as the program rounds amounts itself
+// (std::llround) and as SQLite's Round does; NULL stays NULL. PostgreSQL's
+// Round, and its cast to an integer, take half a fen to the even fen, so a
+// month's total there would differ from the same records in a file.
+QString fenOf(Engine engine, const QString& amount);
+QString fenOf(const QSqlDatabase& db, const QString& amount);
 
 // A lock the current transaction holds until it ends, named by `name`, so that
 // two desks doing the same thing take turns (PostgreSQL: an advisory lock).

@@ -6,6 +6,7 @@
 #include "MoneyTotals.h"
 #include "PrintRows.h"
 #include "Query.h"
+#include "SqlDialect.h"
 #include "Transaction.h"
 
 #include <QSqlQuery>
@@ -16,7 +17,12 @@ namespace gw {
 
 namespace {
 
-const QString fen = u"Cast(Round(MoneySum * 100) As BigInt)"_s;
+// Each record rounded to the fen it was entered in.
+QString fen()
+{
+    return Dialect::fenOf(Database::connection(), u"MoneySum"_s);
+}
+
 const QString dayOf = u"Substr(MoneyCreateTime, 1, 10)"_s;
 
 // Millionths to whole fen, halves to the even neighbour.
@@ -62,7 +68,7 @@ std::optional<DailySummary> LoadDailySummary(const SqlText& bookFilter, const Sq
         if (!runQuery(
                 before,
                 SqlText(u"Select Coalesce(Sum(%1), 0) From Account, MoneyTable Where (AccountIndex > 1) "
-                        "And (AccountIndex = MoneyAccount)"_s.arg(fen)) +
+                        "And (AccountIndex = MoneyAccount)"_s.arg(fen())) +
                     bookFilter + accountFilter +
                     SqlText(u" And (MoneyCreateTime < ?)"_s, {toDbText(startDate)}),
                 error) ||
@@ -77,7 +83,7 @@ std::optional<DailySummary> LoadDailySummary(const SqlText& bookFilter, const Sq
                 "Coalesce(Sum(Case When MoneySum > 0 Then %2 Else 0 End), 0), "
                 "Sum(Case When MoneySum < 0 Then 1 Else 0 End), "
                 "Coalesce(Sum(Case When MoneySum < 0 Then -%2 Else 0 End), 0) "
-                "From Account, MoneyTable Where (AccountIndex = MoneyAccount)"_s.arg(dayOf, fen)) +
+                "From Account, MoneyTable Where (AccountIndex = MoneyAccount)"_s.arg(dayOf, fen())) +
         bookFilter + reportFilter + SqlText(u" Group By %1 Order By %1"_s.arg(dayOf));
     if (!runQuery(days, sql, error))
         return std::nullopt;

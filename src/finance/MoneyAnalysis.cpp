@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "Query.h"
+#include "SqlDialect.h"
 
 #include <QSqlQuery>
 
@@ -31,7 +32,7 @@ const QList<AnalysisDimensionInfo>& dimensions()
 // the groups add up to the report list's own totals.
 QString fenSum(const QString& column)
 {
-    return u"Coalesce(Sum(Cast(Round(%1 * 100) As BigInt)), 0)"_s.arg(column);
+    return u"Coalesce(Sum(%1), 0)"_s.arg(Dialect::fenOf(Database::connection(), column));
 }
 
 } // namespace

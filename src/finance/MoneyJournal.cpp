@@ -7,6 +7,7 @@
 #include "IniFile.h"
 #include "MoneyTotals.h"
 #include "Query.h"
+#include "SqlDialect.h"
 #include "Transfer.h"
 
 #include <cmath>
@@ -19,13 +20,17 @@ namespace {
 
 // Each record rounded to the fen it was entered in, then added as integers, so
 // a book of a million records does not drift.
-const QString fenOf = u"Coalesce(Sum(Cast(Round(%1 * 100) As BigInt)), 0)"_s;
+QString fenOf(const QString& column)
+{
+    return u"Coalesce(Sum(%1), 0)"_s.arg(Dialect::fenOf(Database::connection(), column));
+}
+
 const QString joined = u" From Account, MoneyTable Where (AccountIndex = MoneyAccount)"_s;
 
 bool dayCount(const QDate& day, const SqlText& bookFilter, bool bothBooks, bool income, int* count,
               qint64* fen, QString* error)
 {
-    SqlText sql(u"Select Count(MoneyIndex), "_s + fenOf.arg(u"MoneySum"_s) + joined +
+    SqlText sql(u"Select Count(MoneyIndex), "_s + fenOf(u"MoneySum"_s) + joined +
                     u" And (MoneyReason <> ?)"_s,
                 {QString::fromUtf16(SameBookTransfer)});
     if (bothBooks)
@@ -81,7 +86,7 @@ std::optional<JournalDay> LoadJournalDay(const QDate& day, const SqlText& bookFi
         return std::nullopt;
     QSqlQuery query(Database::connection());
     if (!runQuery(query,
-                  SqlText(u"Select "_s + fenOf.arg(u"MoneySum"_s) + joined +
+                  SqlText(u"Select "_s + fenOf(u"MoneySum"_s) + joined +
                               u" And (MoneyCreateTime >= ?) And (MoneyCreateTime < ?)"_s,
                           {toDbText(day), toDbText(day.addDays(1))}) +
                       bookFilter,
@@ -180,8 +185,8 @@ std::optional<MoneyListTotals> LoadReportTotals(const SqlText& bookFilter, const
             return std::nullopt;
         return MoneyListTotals{int(book->count), book->inFen, book->outFen, book->sumFen};
     }
-    const SqlText sql = SqlText(u"Select Count(MoneyIndex), "_s + fenOf.arg(u"MoneyIn"_s) + u", "_s +
-                                fenOf.arg(u"MoneyOut"_s) + u", "_s + fenOf.arg(u"MoneySum"_s) + joined) +
+    const SqlText sql = SqlText(u"Select Count(MoneyIndex), "_s + fenOf(u"MoneyIn"_s) + u", "_s +
+                                fenOf(u"MoneyOut"_s) + u", "_s + fenOf(u"MoneySum"_s) + joined) +
                         bookFilter + reportFilter;
     QSqlQuery query(Database::connection());
     if (!runQuery(query, sql, error) || !query.next())

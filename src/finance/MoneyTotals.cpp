@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "DateText.h"
 #include "Query.h"
+#include "SqlDialect.h"
 
 #include <cmath>
 
@@ -13,12 +14,16 @@ namespace gw {
 namespace {
 
 // Each record rounded to the fen it was entered in, then added as integers.
-const QString fenSum = u"Select Sum(Cast(Round(MoneySum * 100) As BigInt)) From MoneyTable Where "_s;
-const QString fenOf = u"Coalesce(Sum(Cast(Round(%1 * 100) As BigInt)), 0)"_s;
+QString fenOf(const QString& column)
+{
+    return u"Coalesce(Sum(%1), 0)"_s.arg(Dialect::fenOf(Database::connection(), column));
+}
 
 std::optional<qint64> sumFen(const SqlText& where, QString* error)
 {
     QSqlQuery query(Database::connection());
+    const QString fenSum =
+        u"Select Sum(%1) From MoneyTable Where "_s.arg(Dialect::fenOf(Database::connection(), u"MoneySum"_s));
     if (!runQuery(query, SqlText(fenSum) + where, error) || !query.next())
         return std::nullopt;
     return query.value(0).toLongLong(); // no records: NULL, which is 0
@@ -61,13 +66,13 @@ SqlText fenBeforeSql(const QDate& day, const AccountScope& scope)
 {
     const QString month = monthOf(day);
     return SqlText(u"Select (Select Coalesce(Sum(MonthSumFen), 0) From "_s + scope.monthTables +
-                    u" Where (MonthKey < ?)"_s,
-                {month}) +
-        scope.months +
-        SqlText(u"), (Select "_s + fenOf.arg(u"MoneySum"_s) + u" From "_s + scope.recordTables +
-                    u" Where (MoneyCreateTime >= ?) And (MoneyCreateTime < ?)"_s,
-                {month, toDbText(day)}) +
-        scope.records + SqlText(u")"_s);
+                       u" Where (MonthKey < ?)"_s,
+                   {month}) +
+           scope.months +
+           SqlText(u"), (Select "_s + fenOf(u"MoneySum"_s) + u" From "_s + scope.recordTables +
+                       u" Where (MoneyCreateTime >= ?) And (MoneyCreateTime < ?)"_s,
+                   {month, toDbText(day)}) +
+           scope.records + SqlText(u")"_s);
 }
 
 std::optional<qint64> fenBefore(const QDate& day, const AccountScope& scope, QString* error)
@@ -139,8 +144,8 @@ SqlText BookMoneyBeforeSql(const QDate& day, const SqlText& bookFilter)
 QList<SqlText> BookMoneyTotalsSql(const SqlText& bookFilter)
 {
     // Records without a date are in no month; the index on the date finds them.
-    const QString sums = fenOf.arg(u"MoneyIn"_s) + u", "_s + fenOf.arg(u"MoneyOut"_s) + u", "_s +
-                         fenOf.arg(u"MoneySum"_s);
+    const QString sums =
+        fenOf(u"MoneyIn"_s) + u", "_s + fenOf(u"MoneyOut"_s) + u", "_s + fenOf(u"MoneySum"_s);
     return {SqlText(u"Select Coalesce(Sum(MonthCount), 0), Coalesce(Sum(MonthInFen), 0),"
                     " Coalesce(Sum(MonthOutFen), 0), Coalesce(Sum(MonthSumFen), 0)"
                     " From Account, MoneyMonth Where (AccountIndex = MonthAccount)"_s) +

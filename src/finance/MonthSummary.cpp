@@ -6,6 +6,7 @@
 #include "MoneyTotals.h"
 #include "PrintRows.h"
 #include "Query.h"
+#include "SqlDialect.h"
 #include "Transaction.h"
 
 #include <QSqlQuery>
@@ -16,7 +17,11 @@ namespace gw {
 
 namespace {
 
-const QString fen = u"Cast(Round(MoneySum * 100) As BigInt)"_s;
+// Each record rounded to the fen it was entered in.
+QString fen()
+{
+    return Dialect::fenOf(Database::connection(), u"MoneySum"_s);
+}
 
 QString microsText(qint64 micros)
 {
@@ -121,7 +126,7 @@ std::optional<QList<SummaryLine>> LoadMonthSummary(const SqlText& bookFilter, co
                     u"Select Coalesce(Sum(Case When MoneyCreateTime < ? Then %1 Else 0 End), 0), "
                     "Coalesce(Sum(Case When MoneyCreateTime >= ? And MoneySum > 0 Then %1 Else 0 End), 0), "
                     "Coalesce(Sum(Case When MoneyCreateTime >= ? And MoneySum < 0 Then -%1 Else 0 End), 0) "
-                    "From MoneyTable Where (MoneyAccount = ?) And (MoneyCreateTime < ?)"_s.arg(fen),
+                    "From MoneyTable Where (MoneyAccount = ?) And (MoneyCreateTime < ?)"_s.arg(fen()),
                     {first, first, first, accounts.value(0).toInt(), afterLast}),
                 error) ||
             !sums.next())

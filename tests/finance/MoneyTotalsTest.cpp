@@ -1,3 +1,4 @@
+#include "MoneyTotals.h"
 #include "AccountBook.h"
 #include "Accounts.h"
 #include "Checkout.h"
@@ -6,10 +7,10 @@
 #include "MoneyJournal.h"
 #include "MoneyRecords.h"
 #include "MoneyRecount.h"
-#include "MoneyTotals.h"
 #include "Query.h"
 #include "Rows.h"
 #include "ScriptedMessages.h"
+#include "SqlDialect.h"
 #include "TestProgram.h"
 #include "Transfer.h"
 
@@ -24,16 +25,20 @@ using namespace gw::test;
 
 namespace {
 
-const QString fenSum = u"Coalesce(Sum(Cast(Round(%1 * 100) As BigInt)), 0)"_s;
+QString fenSum(const QString& column)
+{
+    return u"Coalesce(Sum(%1), 0)"_s.arg(Dialect::fenOf(Database::connection(), column));
+}
 
 // What summing every record gives, the way the ledger counted before the
 // running totals: the yardstick for every figure read from them.
 qint64 recountedBefore(const QDate& day, const QString& accountCondition)
 {
-    return scalar(u"Select "_s + fenSum.arg(u"MoneySum"_s) +
-                      u" From Account, MoneyTable Where (AccountIndex = MoneyAccount) And (MoneyCreateTime < ?)"_s +
-                      accountCondition,
-                  {toDbText(day)})
+    return scalar(
+               u"Select "_s + fenSum(u"MoneySum"_s) +
+                   u" From Account, MoneyTable Where (AccountIndex = MoneyAccount) And (MoneyCreateTime < ?)"_s +
+                   accountCondition,
+               {toDbText(day)})
         .toLongLong();
 }
 

@@ -1,6 +1,7 @@
 #include "MoneyRecount.h"
 
 #include "Database.h"
+#include "SqlDialect.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -36,9 +37,11 @@ QStringList storedMonthTotals()
 
 QStringList recountedMonthTotals()
 {
-    const QString fen = u"Coalesce(Sum(Cast(Round(%1 * 100) As BigInt)), 0)"_s;
-    return lines(u"Select MoneyAccount, Substr(MoneyCreateTime, 1, 7), Count(*), "_s + fen.arg(u"MoneyIn"_s) +
-                 u", "_s + fen.arg(u"MoneyOut"_s) + u", "_s + fen.arg(u"MoneySum"_s) +
+    const auto fen = [](const QString& column) {
+        return u"Coalesce(Sum(%1), 0)"_s.arg(Dialect::fenOf(Database::connection(), column));
+    };
+    return lines(u"Select MoneyAccount, Substr(MoneyCreateTime, 1, 7), Count(*), "_s + fen(u"MoneyIn"_s) +
+                 u", "_s + fen(u"MoneyOut"_s) + u", "_s + fen(u"MoneySum"_s) +
                  u" From MoneyTable Where MoneyCreateTime Is Not Null"
                  " Group By MoneyAccount, Substr(MoneyCreateTime, 1, 7) Order By 1, 2"_s);
 }

@@ -40,7 +40,7 @@ private slots:
     void openEntryBilledMeanwhileIsLeftAlone();
     void proposedMoneySerialDrawnAgainWhenTaken();
     void typedMoneySerialKeptEvenWhenTaken();
-    void checkoutWithoutTheServerIsNotAMissingAccount();
+    void checkoutAfterTheSessionWasDroppedLandsOnce();
 
 private:
     SeenRoom seen(int room);
@@ -307,9 +307,10 @@ void OtherDeskTest::typedMoneySerialKeptEvenWhenTaken()
 }
 
 // The server ended this desk's connection (restarted, or the administrator
-// ended it): the checkout fails as a database failure and writes nothing; it
-// does not send the operator to the settings for an account that exists.
-void OtherDeskTest::checkoutWithoutTheServerIsNotAMissingAccount()
+// ended it) before the operator pressed checkout: the desk connects again as
+// the checkout begins, and the checkout lands once, not as a failure and not
+// as a missing checkout account.
+void OtherDeskTest::checkoutAfterTheSessionWasDroppedLandsOnce()
 {
     if (!onPostgres())
         QSKIP("a connection to a server");
@@ -322,7 +323,10 @@ void OtherDeskTest::checkoutWithoutTheServerIsNotAMissingAccount()
         QVERIFY2(other.exec() && other.next() && other.value(0).toBool(), qPrintable(other.lastError().text()));
     }
     const CheckoutResult result = RunCheckout(room, {60, 0, 60}, now);
-    QCOMPARE(int(result.status), int(CheckoutResult::Status::Failed));
+    QVERIFY2(result.status == CheckoutResult::Status::Done, qPrintable(result.error));
+    QVERIFY(scalar(u"Select pg_backend_pid()"_s).toLongLong() != backend);
+    QCOMPARE(countRows(u"Select * From Bill Where BillIndex > 1"_s), 1);
+    QCOMPARE(scalar(u"Select RoomState From Room Where RoomIndex = ?"_s, {room}).toString(), u"空闲"_s);
 }
 
 QTEST_GUILESS_MAIN(OtherDeskTest)

@@ -242,12 +242,8 @@ void OtherDesksTest::tilesFollowAgainAfterTheServerDroppedTheSession()
     const int room = addRoom(u"A01"_s, u"占用"_s, u"计时收费"_s, now.addSecs(-1800), now.addSecs(600));
     startWindow();
     QVERIFY(form->changeListener()->isListening());
-    const QVariant pid = scalar(u"Select pg_backend_pid()"_s);
+    const QVariant pid = dropProgramSession(secondDesk);
     QVERIFY(pid.isValid());
-    QSqlQuery end(secondDesk);
-    QVERIFY(end.prepare(u"Select pg_terminate_backend(?, 5000)"_s));
-    end.addBindValue(pid);
-    QVERIFY(end.exec() && end.next() && end.value(0).toBool());
     checkOutOnSecondDesk(room, u"261212001"_s);
     // Nothing but the event loop runs (the timer ticks every second).
     QTRY_COMPARE_WITH_TIMEOUT(board->tile(0)->picture(), TilePicture::Idle, 20000);
@@ -263,12 +259,8 @@ void OtherDesksTest::tilesCatchUpWithWhatHappenedWhileTheSessionWasGone()
     const int room = addRoom(u"A01"_s, u"占用"_s, u"计时收费"_s, now.addSecs(-1800), now.addSecs(600));
     startWindow();
     QVERIFY(form->changeListener()->isListening());
-    const QVariant pid = scalar(u"Select pg_backend_pid()"_s);
+    const QVariant pid = dropProgramSession(secondDesk);
     QVERIFY(pid.isValid());
-    QSqlQuery end(secondDesk);
-    QVERIFY(end.prepare(u"Select pg_terminate_backend(?, 5000)"_s));
-    end.addBindValue(pid);
-    QVERIFY(end.exec() && end.next() && end.value(0).toBool());
     checkOutOnSecondDesk(room, u"261212001"_s);
     // The desk's next read (a window opened, a look-up) makes a new session.
     QCOMPARE(scalar(u"Select RoomName From Room Where RoomIndex = ?"_s, {room}).toString(), u"A01"_s);

@@ -61,14 +61,7 @@ QVariant ReconnectTest::serverPid()
 
 void ReconnectTest::dropSession()
 {
-    const QVariant pid = serverPid();
-    QVERIFY(pid.isValid());
-    QSqlQuery query(secondDesk);
-    // Waits up to 5 s until the session is really gone.
-    QVERIFY(query.prepare(u"Select pg_terminate_backend(?, 5000)"_s));
-    query.addBindValue(pid);
-    QVERIFY(query.exec() && query.next());
-    QVERIFY(query.value(0).toBool());
+    QVERIFY(dropProgramSession(secondDesk).isValid());
 }
 
 bool ReconnectTest::run(const QString& sql, const QVariantList& values, QString* error)

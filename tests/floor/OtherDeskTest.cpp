@@ -315,13 +315,9 @@ void OtherDeskTest::checkoutAfterTheSessionWasDroppedLandsOnce()
     if (!onPostgres())
         QSKIP("a connection to a server");
     const int room = runningRoom();
-    const qint64 backend = scalar(u"Select pg_backend_pid()"_s).toLongLong();
-    {
-        QSqlQuery other(program->connectSecondDesk(u"administrator"_s));
-        QVERIFY(other.prepare(u"Select pg_terminate_backend(Cast(? As Integer), 60000)"_s));
-        other.addBindValue(backend);
-        QVERIFY2(other.exec() && other.next() && other.value(0).toBool(), qPrintable(other.lastError().text()));
-    }
+    const QVariant dropped = dropProgramSession(program->connectSecondDesk(u"administrator"_s));
+    QVERIFY(dropped.isValid());
+    const qint64 backend = dropped.toLongLong();
     const CheckoutResult result = RunCheckout(room, {60, 0, 60}, now);
     QVERIFY2(result.status == CheckoutResult::Status::Done, qPrintable(result.error));
     QVERIFY(scalar(u"Select pg_backend_pid()"_s).toLongLong() != backend);

@@ -160,6 +160,18 @@ QVariant scalar(const QString& sql, const QVariantList& values)
     return query.value(0);
 }
 
+QVariant dropProgramSession(QSqlDatabase other)
+{
+    const QVariant pid = scalar(u"Select pg_backend_pid()"_s);
+    QSqlQuery end(other);
+    if (!end.prepare(u"Select pg_terminate_backend(Cast(? As Integer), 5000)"_s))
+        return {};
+    end.addBindValue(pid);
+    if (!end.exec() || !end.next() || !end.value(0).toBool())
+        return {};
+    return pid;
+}
+
 int countRows(const QString& sql, const QVariantList& values)
 {
     return scalar(u"Select Count(*) From ("_s + sql + u") As Counted"_s, values).toInt();

@@ -54,5 +54,9 @@ int addRoom(const QString& name, const QString& state, const QString& type = QSt
 // The number of rows of a query with bound values.
 int countRows(const QString& sql, const QVariantList& values = {});
 QVariant scalar(const QString& sql, const QVariantList& values = {});
+// PostgreSQL: ends the session of the program's connection from `other`, as a
+// server restart does, waiting until it is gone. Its process id, or an invalid
+// value when it could not be ended.
+QVariant dropProgramSession(QSqlDatabase other);
 
 } // namespace gw::test

@@ -100,6 +100,7 @@ QVariant storedValue(const QVariant& value, T type)
     case T::Integer:
     case T::Flag:
     case T::Fen:
+    case T::Link:
         return value.isNull() ? QVariant(QMetaType::fromType<qlonglong>()) : QVariant(value.toLongLong());
     case T::Amount:
         return value.isNull() ? QVariant(QMetaType::fromType<double>()) : QVariant(value.toDouble());

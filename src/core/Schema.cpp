@@ -40,6 +40,8 @@ QString columnDefinition(const Column& column, Engine engine)
         return name + text + u" DEFAULT ''"_s;
     case T::Fen:
         return name + u" BIGINT DEFAULT 0"_s;
+    case T::Link:
+        return name + u" INTEGER"_s;
     }
     return name;
 }
@@ -74,6 +76,10 @@ const Since indexStatements[] = {
     {u"CREATE INDEX IX_MoneyCreateTime ON MoneyTable (MoneyCreateTime, MoneyAccount)", 2},
     // The key the triggers below add to.
     {u"CREATE UNIQUE INDEX IX_MoneyMonth ON MoneyMonth (MonthAccount, MonthKey)", 2},
+    // A shift close finds the bills no close has counted yet; the upgrade to
+    // version 4 finds the first close after each bill.
+    {u"CREATE INDEX IX_BillShift ON Bill (BillShift)", 4},
+    {u"CREATE INDEX IX_ShiftEnd ON ShiftClose (ShiftEndTime)", 4},
 };
 
 // What a money record adds to its account's month, in whole fen, each amount
@@ -230,7 +236,9 @@ const std::vector<Table>& tables()
           {u"BillDesk", T::Text, 2},
           // The billing unit in minutes the room charge was worked out by;
           // older bills were charged by the hour (60).
-          {u"BillUnit", T::Integer, 3}}},
+          {u"BillUnit", T::Integer, 3},
+          // The ShiftClose that counted the bill; NULL until a close of its desk does.
+          {u"BillShift", T::Link, 4}}},
         {u"Account",
          {{u"AccountIndex", T::Key},
           {u"AccountName", T::Text},
@@ -414,6 +422,21 @@ QString fillMoneyMonth(Engine engine)
                fen(engine, row, u"MoneyIn"), fen(engine, row, u"MoneyOut"), fen(engine, row, u"MoneySum"));
 }
 
+// Until version 4 a close counted the bills of its desk dated after the
+// desk's previous close and up to its own end, and the bills without a desk
+// at every desk. Each bill gets the first close that took it: a bill at or
+// before its desk's last close end (without a desk: any desk's) is counted
+// already, a later one waits for the next close.
+QStringList markCountedBills()
+{
+    return {u"UPDATE Bill SET BillShift = (SELECT ShiftIndex FROM ShiftClose WHERE ShiftDesk = Bill.BillDesk"
+            " AND ShiftEndTime >= Bill.BillCreateTime ORDER BY ShiftEndTime LIMIT 1)"
+            " WHERE BillIndex > 1 AND BillDesk <> '' AND BillCreateTime IS NOT NULL"_s,
+            u"UPDATE Bill SET BillShift = (SELECT ShiftIndex FROM ShiftClose"
+            " WHERE ShiftEndTime >= Bill.BillCreateTime ORDER BY ShiftEndTime LIMIT 1)"
+            " WHERE BillIndex > 1 AND Coalesce(BillDesk, '') = '' AND BillCreateTime IS NOT NULL"_s};
+}
+
 } // namespace
 
 std::vector<Step> upgradeSteps()
@@ -430,6 +453,9 @@ std::vector<Step> upgradeSteps(Engine engine)
                 triggerStatements(engine) + QStringList{fillMoneyMonth(engine)}},
         // The billing unit of each bill; every bill before it counted whole hours.
         {3, additionsOf(3, engine) + QStringList{u"UPDATE Bill SET BillUnit = 60"_s}},
+        // The close that counted each bill, so that the next close takes every
+        // bill not yet counted instead of the bills after the last close's end.
+        {4, additionsOf(4, engine) + markCountedBills()},
     };
 }
 

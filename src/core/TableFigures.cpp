@@ -17,7 +17,7 @@ using T = Schema::ColumnType;
 
 bool isWholeNumber(T type)
 {
-    return type == T::Key || type == T::Integer || type == T::Flag || type == T::Fen;
+    return type == T::Key || type == T::Integer || type == T::Flag || type == T::Fen || type == T::Link;
 }
 
 // Amounts summed on two engines may part in the last bits, never by a fen.

@@ -159,16 +159,22 @@ ShiftCloseResult RunShiftClose(const ShiftCloseInput& input)
                    {u"ShiftRemark"_s, input.remark}};
     for (int i = 0; i < DenominationCount; ++i)
         row.append({QString::fromUtf16(Denominations[i].column), input.counts[size_t(i)]});
-    // A close of this desk written since the figures were read ends after
-    // their begin (a first close: any close of the desk at all).
+    // A close of this desk written since the figures were read comes after
+    // the previous one (a first close: any close of the desk at all).
     const SqlText later =
         shown.firstClose ? SqlText(u"Select 1 From ShiftClose Where ShiftDesk = ?"_s, {shown.desk})
-                         : SqlText(u"Select 1 From ShiftClose Where ShiftDesk = ? And ShiftEndTime > ?"_s,
-                                   {shown.desk, toDbText(shown.begin)});
+                         : SqlText(u"Select 1 From ShiftClose Where ShiftDesk = ? And ShiftIndex > ?"_s,
+                                   {shown.desk, shown.previousShift});
     const std::optional<int> shift = insertUnless(db, row, later, &result.error);
     if (!shift)
         return fail(ShiftCloseResult::Status::Failed);
     if (*shift == 0)
+        return fail(ShiftCloseResult::Status::Changed);
+    // The bills this close counts are those it marks, exactly the ones shown.
+    const std::optional<ShiftFigures> marked = MarkShiftBills(db, shown, *shift, &result.error);
+    if (!marked)
+        return fail(ShiftCloseResult::Status::Failed);
+    if (!(*marked == shown))
         return fail(ShiftCloseResult::Status::Changed);
     // The change log's row of this close is written here, in this transaction.
     const QString after = AuditFields({{u"用户"_s, input.user},
@@ -198,7 +204,8 @@ ShiftCloseResult RunShiftClose(const ShiftCloseInput& input)
 SqlText ShiftCloseListSql()
 {
     return SqlText(u"Select ShiftIndex, ShiftSerial, ShiftUser, ShiftDesk, ShiftBeginTime, ShiftEndTime,"
-                   u" ShiftBillCount, ShiftTotalCost, ShiftExpected, ShiftCounted, ShiftDifference"
+                   u" ShiftBillCount, ShiftTotalCost, ShiftFloat, ShiftPaidIn, ShiftPaidOut, ShiftExpected,"
+                   u" ShiftCounted, ShiftDifference"
                    u" From ShiftClose Order By ShiftEndTime Desc, ShiftIndex Desc"_s);
 }
 

@@ -36,7 +36,7 @@ bool addDemoShiftCloses(QSqlDatabase db, const QDateTime& now, QString* error)
     for (const DemoShift& demo : demoShifts) {
         const QDate day = now.date().addDays(-demo.daysBack);
         const std::optional<ShiftFigures> figures =
-            LoadShiftFigures(db, desk, QDateTime(day, QTime(23, 0)), error);
+            LoadShiftFigures(db, desk, QDateTime(day, QTime(23, 0)), error, ShiftBills::UnmarkedUpToEnd);
         if (!figures)
             return false;
         const qint64 expected = ExpectedFen(floatFen, figures->totalFen, 0, demo.paidOutFen);
@@ -60,7 +60,8 @@ bool addDemoShiftCloses(QSqlDatabase db, const QDateTime& now, QString* error)
                        {u"ShiftRemark"_s, QString::fromUtf16(demo.remark)}};
         for (int i = 0; i < DenominationCount; ++i)
             row.append({QString::fromUtf16(Denominations[i].column), counts[size_t(i)]});
-        if (insertRow(db, u"ShiftClose"_s, row, error) < 0)
+        const qint64 shift = insertRow(db, u"ShiftClose"_s, row, error);
+        if (shift < 0 || !MarkShiftBills(db, *figures, int(shift), error, ShiftBills::UnmarkedUpToEnd))
             return false;
     }
     return true;

@@ -69,8 +69,47 @@ FenEntry ParseFen(const QString& text)
     return entry;
 }
 
+namespace {
+
+// The condition of the bills a close of the desk takes.
+SqlText shiftBills(const ShiftFigures& figures, ShiftBills bills)
+{
+    SqlText condition(u" Where (BillIndex > 1) And (BillShift Is Null)"
+                      u" And (BillDesk = ? Or BillDesk = '' Or BillDesk Is Null)"_s,
+                      {figures.desk});
+    if (bills == ShiftBills::UnmarkedUpToEnd)
+        condition += SqlText(u" And (BillCreateTime <= ?)"_s, {toDbText(figures.end)});
+    return condition;
+}
+
+// Counts and sums the bills `from` selects into `figures`.
+bool sumBills(QSqlQuery& query, const SqlText& from, ShiftFigures* figures, QString* error)
+{
+    figures->billCount = 0;
+    figures->roomFen = figures->otherFen = figures->totalFen = 0;
+    // Each bill's amounts rounded to its fen here rather than by the engine: a
+    // PostgreSQL server rounds half a fen to even, a SQLite file away from
+    // zero as the drawer count does.
+    if (!runQuery(query, SqlText(u"Select BillRoomCost, BillOtherCost, BillTotalCost From Bill"_s) + from, error))
+        return false;
+    while (query.next()) {
+        ++figures->billCount;
+        figures->roomFen += AmountToFen(query.value(0).toDouble()); // NULL: 0
+        figures->otherFen += AmountToFen(query.value(1).toDouble());
+        figures->totalFen += AmountToFen(query.value(2).toDouble());
+    }
+    if (query.lastError().isValid()) {
+        *error = query.lastError().text();
+        return false;
+    }
+    query.finish();
+    return true;
+}
+
+} // namespace
+
 std::optional<ShiftFigures> LoadShiftFigures(QSqlDatabase db, const QString& desk, const QDateTime& now,
-                                             QString* error)
+                                             QString* error, ShiftBills bills)
 {
     ShiftFigures figures;
     figures.desk = desk;
@@ -80,20 +119,19 @@ std::optional<ShiftFigures> LoadShiftFigures(QSqlDatabase db, const QString& des
     figures.end = fromDbValue(end);
     QSqlQuery query(db);
     query.setForwardOnly(true);
+    // The close written last, not the one with the latest end: after the
+    // clock was set back the two differ.
     if (!runQuery(query,
-                  SqlText(u"Select ShiftEndTime, ShiftFloat From ShiftClose Where ShiftDesk = ?"
-                          u" Order By ShiftEndTime Desc, ShiftIndex Desc Limit 1"_s,
+                  SqlText(u"Select ShiftIndex, ShiftEndTime, ShiftFloat From ShiftClose Where ShiftDesk = ?"
+                          u" Order By ShiftIndex Desc Limit 1"_s,
                           {desk}),
                   error))
         return std::nullopt;
-    SqlText bills(u"From Bill Where (BillIndex > 1) And (BillDesk = ? Or BillDesk = '' Or BillDesk Is Null)"
-                  u" And (BillCreateTime <= ?)"_s,
-                  {desk, end});
     if (query.next()) {
         figures.firstClose = false;
-        figures.begin = fromDbValue(query.value(0));
-        figures.previousFloatFen = AmountToFen(query.value(1).toDouble());
-        bills += SqlText(u" And (BillCreateTime > ?)"_s, {toDbText(figures.begin)});
+        figures.previousShift = query.value(0).toInt();
+        figures.begin = fromDbValue(query.value(1));
+        figures.previousFloatFen = AmountToFen(query.value(2).toDouble());
     } else {
         if (!runQuery(
                 query,
@@ -105,22 +143,25 @@ std::optional<ShiftFigures> LoadShiftFigures(QSqlDatabase db, const QString& des
         const QDateTime first = query.next() ? fromDbValue(query.value(0)) : QDateTime();
         figures.begin = first.isValid() ? first : now;
     }
-    // Each bill's amounts rounded to its fen here rather than by the engine: a
-    // PostgreSQL server rounds half a fen to even, a SQLite file away from
-    // zero as the drawer count does.
-    if (!runQuery(query, SqlText(u"Select BillRoomCost, BillOtherCost, BillTotalCost "_s) + bills, error))
+    if (!sumBills(query, shiftBills(figures, bills), &figures, error))
         return std::nullopt;
-    while (query.next()) {
-        ++figures.billCount;
-        figures.roomFen += AmountToFen(query.value(0).toDouble()); // NULL: 0
-        figures.otherFen += AmountToFen(query.value(1).toDouble());
-        figures.totalFen += AmountToFen(query.value(2).toDouble());
-    }
-    if (query.lastError().isValid()) {
-        *error = query.lastError().text();
-        return std::nullopt;
-    }
     return figures;
+}
+
+std::optional<ShiftFigures> MarkShiftBills(QSqlDatabase db, const ShiftFigures& figures, int shiftIndex,
+                                           QString* error, ShiftBills bills)
+{
+    // Only bills still unmarked: of two desks closing at once on a server, the
+    // second waits for the first and then finds the bills it took marked.
+    QSqlQuery query(db);
+    if (!runQuery(query, SqlText(u"Update Bill Set BillShift = ?"_s, {shiftIndex}) + shiftBills(figures, bills),
+                  error))
+        return std::nullopt;
+    ShiftFigures marked = figures;
+    query.setForwardOnly(true);
+    if (!sumBills(query, SqlText(u" Where BillShift = ?"_s, {shiftIndex}), &marked, error))
+        return std::nullopt;
+    return marked;
 }
 
 } // namespace gw

@@ -57,15 +57,19 @@ struct FenEntry {
 };
 FenEntry ParseFen(const QString& text);
 
-// The bills of a desk's current shift. The shift begins where the desk's
-// previous close ended (bills after that moment), or for the desk's first
-// close at the first bill of the database; it ends at `now`, bills checked
-// out at that very second included. Bills without a desk count for every desk.
+// The bills of a desk's current shift: every bill of the desk that no close
+// has counted yet (a close marks the bills it counted in BillShift), whatever
+// its date, so that a bill in the same second as a close or dated before it
+// by a clock set back goes to the next close. Bills without a desk go to the
+// close of whichever desk takes them first. The shift begins where the desk's
+// previous close (the last one written) ended, or for the desk's first close
+// at the first bill of the database; it ends at `now`.
 struct ShiftFigures {
     QString desk;
     QDateTime begin;
     QDateTime end;
     bool firstClose = true;
+    int previousShift = 0;       // the key of the previous close; 0 for the first
     qint64 previousFloatFen = 0; // the float the previous close counted
     int billCount = 0;
     qint64 roomFen = 0;
@@ -75,8 +79,19 @@ struct ShiftFigures {
     friend bool operator==(const ShiftFigures&, const ShiftFigures&) = default;
 };
 
+// UpToEnd: only the bills dated up to the shift's end, for closes made
+// afterwards for past days (the demo rink).
+enum class ShiftBills { Unmarked, UnmarkedUpToEnd };
+
 // Reads the figures on `db` (the program's connection for the windows).
 std::optional<ShiftFigures> LoadShiftFigures(QSqlDatabase db, const QString& desk, const QDateTime& now,
-                                             QString* error);
+                                             QString* error, ShiftBills bills = ShiftBills::Unmarked);
+
+// Marks the bills of the shift `figures` that are still unmarked as counted by
+// the close `shiftIndex`, in the caller's transaction, and returns `figures`
+// with the count and sums of the bills it marked: the same figures unless a
+// bill landed, changed or was taken by another close since they were read.
+std::optional<ShiftFigures> MarkShiftBills(QSqlDatabase db, const ShiftFigures& figures, int shiftIndex,
+                                           QString* error, ShiftBills bills = ShiftBills::Unmarked);
 
 } // namespace gw

@@ -186,6 +186,11 @@ QWidget* TFormShift::buildListPage()
                       {u"ShiftEndTime"_s, u"班次结束"_s, 110, F::DateTime},
                       {u"ShiftBillCount"_s, u"单数"_s, 40, F::Integer},
                       {u"ShiftTotalCost"_s, u"收入合计"_s, 70, F::Money, Qt::AlignRight | Qt::AlignVCenter},
+                      // What was typed beside the count, so a shortage made up
+                      // by a typed amount shows in the close that typed it.
+                      {u"ShiftFloat"_s, u"备用金"_s, 65, F::Money, Qt::AlignRight | Qt::AlignVCenter},
+                      {u"ShiftPaidIn"_s, u"存入现金"_s, 65, F::Money, Qt::AlignRight | Qt::AlignVCenter},
+                      {u"ShiftPaidOut"_s, u"取出现金"_s, 65, F::Money, Qt::AlignRight | Qt::AlignVCenter},
                       {u"ShiftExpected"_s, u"应有现金"_s, 70, F::Money, Qt::AlignRight | Qt::AlignVCenter},
                       {u"ShiftCounted"_s, u"实点现金"_s, 70, F::Money, Qt::AlignRight | Qt::AlignVCenter},
                       {u"ShiftDifference"_s, u"差额"_s, 65, F::Money, Qt::AlignRight | Qt::AlignVCenter}},

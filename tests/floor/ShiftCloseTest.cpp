@@ -6,10 +6,13 @@
 #include "Desk.h"
 #include "Query.h"
 #include "Rows.h"
+#include "Schema.h"
+#include "SchemaUpgrade.h"
 #include "ScriptedMessages.h"
 #include "Settings.h"
 #include "TestProgram.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -32,7 +35,7 @@ private slots:
     void fenText();
     void typedAmounts_data();
     void typedAmounts();
-    void shiftCountsOnlyTheBillsOfItsPeriodAndDesk();
+    void shiftCountsTheBillsNoCloseCountedOfItsDesk();
     void firstCloseBeginsAtTheFirstBill();
     void firstCloseOfAnEmptyDatabaseIsEmpty();
     void drawerCountedRightDiffersByZero();
@@ -46,9 +49,14 @@ private slots:
     void closeWritesOneLogRow();
     void failedLogRowLeavesNoClose();
     void demoDatabaseHasClosesThatFollowEachOther();
+    void checkoutInTheCloseSecondGoesToTheNextClose();
+    void billDatedBeforeThePreviousCloseByAClockSetBack();
+    void billIsCountedByExactlyOneClose();
+    void upgradeMarksTheBillsTheClosesCounted();
 
 private:
-    void addBill(const QString& created, double room, double other, const QString& desk);
+    qint64 addBill(const QString& created, double room, double other, const QString& desk);
+    ShiftCloseResult closeNow(const QString& atDesk);
     ShiftCloseInput typed(const ShiftFigures& figures, const QString& floatText, const DrawerCount& counts);
     std::unique_ptr<TestProgram> program;
     std::unique_ptr<FakeClock> clock;
@@ -70,18 +78,30 @@ void ShiftCloseTest::cleanup()
     clock.reset();
 }
 
-void ShiftCloseTest::addBill(const QString& created, double room, double other, const QString& desk)
+qint64 ShiftCloseTest::addBill(const QString& created, double room, double other, const QString& desk)
 {
     QString error;
-    QVERIFY2(insertRow(Database::connection(), u"Bill"_s,
-                       {{u"BillSerial"_s, created},
-                        {u"BillCreateTime"_s, created},
-                        {u"BillRoomCost"_s, room},
-                        {u"BillOtherCost"_s, other},
-                        {u"BillTotalCost"_s, room + other},
-                        {u"BillDesk"_s, desk}},
-                       &error) > 0,
-             qPrintable(error));
+    const qint64 bill = insertRow(Database::connection(), u"Bill"_s,
+                                  {{u"BillSerial"_s, created},
+                                   {u"BillCreateTime"_s, created},
+                                   {u"BillRoomCost"_s, room},
+                                   {u"BillOtherCost"_s, other},
+                                   {u"BillTotalCost"_s, room + other},
+                                   {u"BillDesk"_s, desk}},
+                                  &error);
+    if (bill <= 0)
+        qFatal("addBill: %s", qPrintable(error));
+    return bill;
+}
+
+// Reads the figures of `atDesk` now and closes on them with an empty drawer.
+ShiftCloseResult ShiftCloseTest::closeNow(const QString& atDesk)
+{
+    QString error;
+    const auto figures = LoadShiftFigures(Database::connection(), atDesk, clock->now(), &error);
+    if (!figures)
+        qFatal("closeNow: %s", qPrintable(error));
+    return RunShiftClose(typed(*figures, u"0"_s, {}));
 }
 
 ShiftCloseInput ShiftCloseTest::typed(const ShiftFigures& figures, const QString& floatText,
@@ -161,17 +181,19 @@ void ShiftCloseTest::typedAmounts()
     QCOMPARE(entry.fen, fen);
 }
 
-// A shift after an earlier close: bills up to that close belong to it, bills
-// after now to the next shift, another desk's bills to that desk.
-void ShiftCloseTest::shiftCountsOnlyTheBillsOfItsPeriodAndDesk()
+// A shift after an earlier close: the bills that close counted belong to it,
+// every other bill of the desk to this shift whatever its date, another
+// desk's bills to that desk.
+void ShiftCloseTest::shiftCountsTheBillsNoCloseCountedOfItsDesk()
 {
     QString error;
-    QVERIFY(insertRow(Database::connection(), u"ShiftClose"_s,
-                      {{u"ShiftSerial"_s, u"JB26121101"_s},
-                       {u"ShiftDesk"_s, desk},
-                       {u"ShiftEndTime"_s, u"2026-12-11 14:00:00"_s},
-                       {u"ShiftFloat"_s, 300.5}},
-                      &error) > 0);
+    const qint64 earlier = insertRow(Database::connection(), u"ShiftClose"_s,
+                                     {{u"ShiftSerial"_s, u"JB26121101"_s},
+                                      {u"ShiftDesk"_s, desk},
+                                      {u"ShiftEndTime"_s, u"2026-12-11 14:00:00"_s},
+                                      {u"ShiftFloat"_s, 300.5}},
+                                     &error);
+    QVERIFY2(earlier > 0, qPrintable(error));
     // Another desk's later close does not end this desk's shift.
     QVERIFY(insertRow(Database::connection(), u"ShiftClose"_s,
                       {{u"ShiftSerial"_s, u"JB26121102"_s},
@@ -179,24 +201,28 @@ void ShiftCloseTest::shiftCountsOnlyTheBillsOfItsPeriodAndDesk()
                        {u"ShiftEndTime"_s, u"2026-12-11 18:00:00"_s},
                        {u"ShiftFloat"_s, 800}},
                       &error) > 0);
-    addBill(u"2026-12-11 13:59:59"_s, 100, 1, desk);            // before
-    addBill(u"2026-12-11 14:00:00"_s, 200, 2, desk);            // the previous close's last second
+    const qint64 counted[] = {addBill(u"2026-12-11 13:59:59"_s, 100, 1, desk),  // counted by the close
+                              addBill(u"2026-12-11 14:00:00"_s, 200, 2, desk)}; // in its last second
+    for (qint64 bill : counted)
+        QCOMPARE(ExecSql(SqlText(u"Update Bill Set BillShift = ? Where BillIndex = ?"_s, {earlier, bill})), 1);
+    addBill(u"2026-12-11 13:00:00"_s, 0.1, 0, desk);            // not counted by it, though dated before
     addBill(u"2026-12-11 14:00:01"_s, 30.1, 0.2, desk);         // inside
     addBill(u"2026-12-11 18:30:00"_s, 40.2, 0.1, QString());    // inside, from before desks were kept
     addBill(u"2026-12-11 19:00:00"_s, 500, 5, u"二号收银台"_s); // inside, another desk
     addBill(u"2026-12-11 22:00:00"_s, 10.3, 0, desk);           // now
-    addBill(u"2026-12-11 22:00:01"_s, 900, 9, desk);            // after
+    addBill(u"2026-12-11 22:00:01"_s, 900, 9, desk);            // dated after now by a clock set back
 
     const auto figures = LoadShiftFigures(Database::connection(), desk, clock->now(), &error);
     QVERIFY2(figures, qPrintable(error));
     QVERIFY(!figures->firstClose);
+    QCOMPARE(figures->previousShift, int(earlier));
     QCOMPARE(figures->begin, QDateTime(QDate(2026, 12, 11), QTime(14, 0)));
     QCOMPARE(figures->end, QDateTime(QDate(2026, 12, 11), QTime(22, 0)));
     QCOMPARE(figures->previousFloatFen, qint64(30050));
-    QCOMPARE(figures->billCount, 3);
-    QCOMPARE(figures->roomFen, qint64(8060));
-    QCOMPARE(figures->otherFen, qint64(30));
-    QCOMPARE(figures->totalFen, qint64(8090));
+    QCOMPARE(figures->billCount, 5);
+    QCOMPARE(figures->roomFen, qint64(98070));
+    QCOMPARE(figures->otherFen, qint64(930));
+    QCOMPARE(figures->totalFen, qint64(99000));
 }
 
 void ShiftCloseTest::firstCloseBeginsAtTheFirstBill()
@@ -204,15 +230,15 @@ void ShiftCloseTest::firstCloseBeginsAtTheFirstBill()
     addBill(u"2026-12-01 09:15:00"_s, 10, 0, u"二号收银台"_s); // the database's first bill, of another desk
     addBill(u"2026-12-05 10:00:00"_s, 20, 1, desk);
     addBill(u"2026-12-11 21:00:00"_s, 30, 2, QString());
-    addBill(u"2026-12-12 08:00:00"_s, 40, 3, desk); // after now
+    addBill(u"2026-12-12 08:00:00"_s, 40, 3, desk); // after now, and yet in the drawer
     QString error;
     const auto figures = LoadShiftFigures(Database::connection(), desk, clock->now(), &error);
     QVERIFY2(figures, qPrintable(error));
     QVERIFY(figures->firstClose);
     QCOMPARE(figures->begin, QDateTime(QDate(2026, 12, 1), QTime(9, 15)));
     QCOMPARE(figures->previousFloatFen, qint64(0));
-    QCOMPARE(figures->billCount, 2);
-    QCOMPARE(figures->totalFen, qint64(5300));
+    QCOMPARE(figures->billCount, 3);
+    QCOMPARE(figures->totalFen, qint64(9600));
 }
 
 void ShiftCloseTest::firstCloseOfAnEmptyDatabaseIsEmpty()
@@ -483,6 +509,157 @@ void ShiftCloseTest::demoDatabaseHasClosesThatFollowEachOther()
     QCOMPARE(toDbText(figures->begin), u"2026-12-09 23:00:00"_s);
     QCOMPARE(figures->previousFloatFen, qint64(50000));
     QVERIFY(figures->billCount > 0);
+}
+
+// A checkout in the same second as the close, after it: the close did not
+// count it, so the next one does.
+void ShiftCloseTest::checkoutInTheCloseSecondGoesToTheNextClose()
+{
+    addBill(u"2026-12-11 10:00:00"_s, 50, 0, desk);
+    QCOMPARE(int(closeNow(desk).status), int(ShiftCloseResult::Status::Closed));
+    const qint64 late = addBill(u"2026-12-11 22:00:00"_s, 30, 2.5, desk);
+    QCOMPARE(scalar(u"Select Count(*) From Bill Where BillIndex = ? And BillShift Is Null"_s, {late}).toInt(), 1);
+    clock->set(QDateTime(QDate(2026, 12, 11), QTime(23, 0)));
+    QString error;
+    const auto figures = LoadShiftFigures(Database::connection(), desk, clock->now(), &error);
+    QVERIFY2(figures, qPrintable(error));
+    QCOMPARE(figures->begin, QDateTime(QDate(2026, 12, 11), QTime(22, 0)));
+    QCOMPARE(figures->billCount, 1);
+    QCOMPARE(figures->totalFen, qint64(3250));
+    const ShiftCloseResult second = RunShiftClose(typed(*figures, u"0"_s, {}));
+    QCOMPARE(int(second.status), int(ShiftCloseResult::Status::Closed));
+    QCOMPARE(scalar(u"Select BillShift From Bill Where BillIndex = ?"_s, {late}).toInt(), second.shiftIndex);
+    QCOMPARE(scalar(u"Select ShiftTotalCost From ShiftClose Where ShiftIndex = ?"_s, {second.shiftIndex}).toDouble(),
+             32.5);
+}
+
+// The clock set back an hour after a close: a bill dated before that close's
+// end still goes to the next close, and the shift after begins where the
+// close written last ended.
+void ShiftCloseTest::billDatedBeforeThePreviousCloseByAClockSetBack()
+{
+    addBill(u"2026-12-11 10:00:00"_s, 50, 0, desk);
+    QCOMPARE(int(closeNow(desk).status), int(ShiftCloseResult::Status::Closed));
+    clock->set(QDateTime(QDate(2026, 12, 11), QTime(21, 10)));
+    const qint64 early = addBill(u"2026-12-11 21:10:00"_s, 40, 0, desk);
+    clock->set(QDateTime(QDate(2026, 12, 11), QTime(21, 30)));
+    QString error;
+    auto figures = LoadShiftFigures(Database::connection(), desk, clock->now(), &error);
+    QVERIFY2(figures, qPrintable(error));
+    QCOMPARE(figures->billCount, 1);
+    QCOMPARE(figures->totalFen, qint64(4000));
+    ShiftCloseInput input = typed(*figures, u"123"_s, {});
+    const ShiftCloseResult second = RunShiftClose(input);
+    QCOMPARE(int(second.status), int(ShiftCloseResult::Status::Closed));
+    QCOMPARE(scalar(u"Select BillShift From Bill Where BillIndex = ?"_s, {early}).toInt(), second.shiftIndex);
+
+    clock->set(QDateTime(QDate(2026, 12, 11), QTime(21, 45)));
+    figures = LoadShiftFigures(Database::connection(), desk, clock->now(), &error);
+    QVERIFY2(figures, qPrintable(error));
+    QCOMPARE(figures->previousShift, second.shiftIndex);
+    QCOMPARE(figures->begin, QDateTime(QDate(2026, 12, 11), QTime(21, 30)));
+    QCOMPARE(figures->previousFloatFen, qint64(12300));
+    QCOMPARE(figures->billCount, 0);
+    const ShiftCloseResult third = RunShiftClose(typed(*figures, u"123"_s, {}));
+    QCOMPARE(int(third.status), int(ShiftCloseResult::Status::Closed));
+    QCOMPARE(countRows(u"Select * From ShiftClose"_s), 3);
+}
+
+// A bill without a desk is shown at both desks until one closes on it; the
+// other desk's close on the figures it showed is refused, and after reading
+// again it counts only its own bill. Every close stores what it marked.
+void ShiftCloseTest::billIsCountedByExactlyOneClose()
+{
+    const QString other = u"二号收银台"_s;
+    const qint64 shared = addBill(u"2026-12-11 09:00:00"_s, 70, 0, QString());
+    addBill(u"2026-12-11 10:00:00"_s, 10, 0, desk);
+    addBill(u"2026-12-11 11:00:00"_s, 20, 0, other);
+    QString error;
+    const auto atFirst = LoadShiftFigures(Database::connection(), desk, clock->now(), &error);
+    const auto atSecond = LoadShiftFigures(Database::connection(), other, clock->now(), &error);
+    QVERIFY2(atFirst && atSecond, qPrintable(error));
+    QCOMPARE(atFirst->totalFen, qint64(8000));
+    QCOMPARE(atSecond->totalFen, qint64(9000));
+
+    const ShiftCloseResult first = RunShiftClose(typed(*atFirst, u"0"_s, {}));
+    QCOMPARE(int(first.status), int(ShiftCloseResult::Status::Closed));
+    const ShiftCloseResult stale = RunShiftClose(typed(*atSecond, u"0"_s, {}));
+    QCOMPARE(int(stale.status), int(ShiftCloseResult::Status::Changed));
+    QCOMPARE(countRows(u"Select * From ShiftClose"_s), 1);
+    const auto again = LoadShiftFigures(Database::connection(), other, clock->now(), &error);
+    QVERIFY2(again, qPrintable(error));
+    QCOMPARE(again->billCount, 1);
+    QCOMPARE(again->totalFen, qint64(2000));
+    QCOMPARE(int(RunShiftClose(typed(*again, u"0"_s, {})).status), int(ShiftCloseResult::Status::Closed));
+
+    QCOMPARE(scalar(u"Select BillShift From Bill Where BillIndex = ?"_s, {shared}).toInt(), first.shiftIndex);
+    QCOMPARE(countRows(u"Select * From Bill Where BillIndex > 1 And BillShift Is Null"_s), 0);
+    QCOMPARE(scalar(u"Select Sum(ShiftBillCount) From ShiftClose"_s).toInt(), 3);
+    // What each close stored is what it marked.
+    QCOMPARE(countRows(u"Select * From ShiftClose Where ShiftBillCount <>"
+                       u" (Select Count(*) From Bill Where BillShift = ShiftIndex)"
+                       u" Or ShiftTotalCost <> (Select Sum(BillTotalCost) From Bill Where BillShift = ShiftIndex)"_s),
+             0);
+    for (const QString& atDesk : {desk, other}) {
+        const auto after = LoadShiftFigures(Database::connection(), atDesk, clock->now(), &error);
+        QVERIFY2(after, qPrintable(error));
+        QCOMPARE(after->billCount, 0);
+    }
+}
+
+// A database of the previous version with closes: each bill gets the close
+// that counted it by the old rule (at or before its desk's close end; a bill
+// without a desk at or before any desk's), so the first close after the
+// upgrade counts only what no close counted before.
+void ShiftCloseTest::upgradeMarksTheBillsTheClosesCounted()
+{
+    const QString other = u"二号收银台"_s;
+    QString error;
+    const auto close = [&error](const QString& atDesk, const QString& end) {
+        return insertRow(Database::connection(), u"ShiftClose"_s,
+                         {{u"ShiftSerial"_s, end}, {u"ShiftDesk"_s, atDesk}, {u"ShiftEndTime"_s, end}}, &error);
+    };
+    const qint64 oneEarly = close(desk, u"2026-12-11 12:00:00"_s);
+    const qint64 twoOnly = close(other, u"2026-12-11 15:00:00"_s);
+    const qint64 oneLate = close(desk, u"2026-12-11 18:00:00"_s);
+    QVERIFY2(oneEarly > 0 && twoOnly > 0 && oneLate > 0, qPrintable(error));
+    struct Case {
+        const char* created;
+        QString desk;
+        qint64 shift; // 0: counted by no close yet
+    };
+    const Case cases[] = {
+        {"2026-12-11 11:00:00", desk, oneEarly},  {"2026-12-11 12:00:00", desk, oneEarly},
+        {"2026-12-11 17:00:00", desk, oneLate},   {"2026-12-11 19:00:00", desk, 0},
+        {"2026-12-11 14:00:00", other, twoOnly},  {"2026-12-11 16:00:00", other, 0},
+        {"2026-12-11 11:30:00", QString(), oneEarly}, {"2026-12-11 14:30:00", QString(), twoOnly},
+        {"2026-12-11 18:30:00", QString(), 0},
+    };
+    QList<qint64> bills;
+    for (const Case& each : cases)
+        bills << addBill(QString::fromLatin1(each.created), 10, 0, each.desk);
+    // Back to the previous version: no BillShift, its version mark.
+    QSqlQuery query(Database::connection());
+    for (const QString& statement :
+         {u"Drop Index IX_BillShift"_s, u"Drop Index IX_ShiftEnd"_s, u"Alter Table Bill Drop Column BillShift"_s,
+          Schema::versionMarkStatement(onPostgres() ? Engine::PostgreSQL : Engine::SQLite, 3)})
+        QVERIFY2(query.exec(statement), qPrintable(query.lastError().text()));
+    QVERIFY2(ApplyUpgradeSteps(Database::connection(), 3,
+                               Schema::upgradeSteps(onPostgres() ? Engine::PostgreSQL : Engine::SQLite), &error),
+             qPrintable(error));
+    QCOMPARE(Schema::fileVersion(Database::connection(), &error), Schema::version);
+    QCOMPARE(Schema::check(Database::connection()), QString());
+    for (qsizetype i = 0; i < bills.size(); ++i) {
+        const QVariant shift = scalar(u"Select BillShift From Bill Where BillIndex = ?"_s, {bills[i]});
+        QCOMPARE(shift.isNull() ? 0 : shift.toLongLong(), cases[i].shift);
+    }
+    const auto one = LoadShiftFigures(Database::connection(), desk, clock->now(), &error);
+    QVERIFY2(one, qPrintable(error));
+    QCOMPARE(one->previousShift, int(oneLate));
+    QCOMPARE(one->billCount, 2);
+    const auto two = LoadShiftFigures(Database::connection(), other, clock->now(), &error);
+    QVERIFY2(two, qPrintable(error));
+    QCOMPARE(two->billCount, 2);
 }
 
 QTEST_GUILESS_MAIN(ShiftCloseTest)

@@ -56,6 +56,7 @@ QList<QVariantList> rowsOf(QSqlDatabase db, const Schema::Table& table)
             case T::Integer:
             case T::Flag:
             case T::Fen:
+            case T::Link:
                 row << value.toLongLong();
                 break;
             }

@@ -249,6 +249,8 @@ void DatabaseTest::olderServerDatabaseIsUpgradedInPlace()
         QSqlQuery query(Database::connection());
         QVERIFY(query.exec(u"Insert Into Bill (BillSerial) Values ('261211001')"_s));
         QVERIFY(query.exec(u"Alter Table Bill Drop Column BillUnit"_s));
+        QVERIFY(query.exec(u"Alter Table Bill Drop Column BillShift"_s));
+        QVERIFY(query.exec(u"Drop Index IX_ShiftEnd"_s));
         QVERIFY(query.exec(u"Update ServerInfo Set InfoValue = '2'"_s));
     }
     Database::close();

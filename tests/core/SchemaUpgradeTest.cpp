@@ -4,6 +4,7 @@
 #include "Schema.h"
 #include "SchemaUpgrade.h"
 #include "ScriptedMessages.h"
+#include "ShiftClose.h"
 #include "TestProgram.h"
 #include "VersionOneDatabase.h"
 
@@ -114,6 +115,7 @@ private slots:
     void upgradedFileHasWhatANewFileHas();
     void upgradeFillsTheRunningTotals();
     void versionTwoBillsGetTheHourAsTheirUnit();
+    void versionThreeBillsAreMarkedAsTheClosesCountedThem();
     void statementFailingInTheMiddleLeavesVersion1();
     void readOnlyFileIsLeftAsItWas();
     void failedUpgradeSaysSoAndChangesNothing_data();
@@ -158,7 +160,7 @@ void SchemaUpgradeTest::openingUpgradesInPlace()
     QVERIFY(createVersionOneDatabase(path).isEmpty());
     QString error;
     QVERIFY2(Database::open(path, &error), qPrintable(error));
-    QCOMPARE(scalar(u"PRAGMA user_version"_s).toInt(), 3);
+    QCOMPARE(scalar(u"PRAGMA user_version"_s).toInt(), Schema::version);
     QCOMPARE(Schema::check(Database::connection()), QString());
     // The old rows are all there; the new columns are empty for them.
     QCOMPARE(countRows(u"Select * From Bill"_s), 61);
@@ -230,7 +232,7 @@ void SchemaUpgradeTest::versionTwoBillsGetTheHourAsTheirUnit()
     }
     QString error;
     QVERIFY2(Database::open(path, &error), qPrintable(error));
-    QCOMPARE(scalar(u"PRAGMA user_version"_s).toInt(), 3);
+    QCOMPARE(scalar(u"PRAGMA user_version"_s).toInt(), Schema::version);
     QCOMPARE(Schema::check(Database::connection()), QString());
     QCOMPARE(countRows(u"Select * From Bill Where BillUnit = 60"_s), 61);
     QCOMPARE(countRows(u"Select * From Bill"_s), 61);
@@ -241,6 +243,73 @@ void SchemaUpgradeTest::versionTwoBillsGetTheHourAsTheirUnit()
     OwnConnection own(copy);
     QCOMPARE(own.scalar(u"PRAGMA user_version"_s).toInt(), 2);
     QCOMPARE(own.database().record(u"Bill"_s).indexOf(u"BillUnit"_s), -1);
+}
+
+// A file of version 3 whose desks have closed shifts: every bill at or before
+// its desk's last close end (a bill without a desk: any desk's) was counted,
+// so the first close after the upgrade counts only the bills after it.
+void SchemaUpgradeTest::versionThreeBillsAreMarkedAsTheClosesCountedThem()
+{
+    const QString one = u"一号收银台"_s;
+    const QString two = u"二号收银台"_s;
+    QVERIFY(createVersionOneDatabase(path).isEmpty());
+    {
+        OwnConnection own(path);
+        const std::vector<Schema::Step> steps = Schema::upgradeSteps();
+        QString error;
+        QVERIFY2(ApplyUpgradeSteps(own.database(), 1, {steps[0], steps[1]}, &error), qPrintable(error));
+        QCOMPARE(own.scalar(u"PRAGMA user_version"_s).toInt(), 3);
+        QSqlQuery query(own.database());
+        // Even bills of desk one, every fourth of desk two, the rest without a desk.
+        for (const QString& statement :
+             {u"Update Bill Set BillDesk = '%1' Where BillIndex > 1 And BillIndex % 2 = 0"_s.arg(one),
+              u"Update Bill Set BillDesk = '%1' Where BillIndex > 1 And BillIndex % 4 = 1"_s.arg(two),
+              // Desk one closed in the second of a bill of its own (bill 896).
+              u"Insert Into ShiftClose (ShiftIndex, ShiftSerial, ShiftDesk, ShiftEndTime, ShiftBillCount)"
+              " Values (7, 'JB26120901', '%1', '2026-12-09 14:17:00', 21)"_s.arg(one),
+              u"Insert Into ShiftClose (ShiftIndex, ShiftSerial, ShiftDesk, ShiftEndTime, ShiftBillCount)"
+              " Values (5, 'JB26120601', '%1', '2026-12-06 23:00:00', 11)"_s.arg(two)})
+            QVERIFY2(query.exec(statement), qPrintable(query.lastError().text()));
+    }
+    QString error;
+    QVERIFY2(Database::open(path, &error), qPrintable(error));
+    QCOMPARE(scalar(u"PRAGMA user_version"_s).toInt(), Schema::version);
+    QCOMPARE(Schema::check(Database::connection()), QString());
+    QCOMPARE(scalar(u"Select BillShift From Bill Where BillIndex = 896"_s).toInt(), 7);
+    // Desk one's 21 and the 3 without a desk after desk two's close; desk
+    // two's 5 and the 6 without a desk before its close.
+    QCOMPARE(countRows(u"Select * From Bill Where BillShift = 7"_s), 24);
+    QCOMPARE(countRows(u"Select * From Bill Where BillShift = 5"_s), 11);
+    QCOMPARE(countRows(u"Select * From Bill Where BillShift Is Null And BillIndex > 1"_s), 25);
+    QCOMPARE(countRows(u"Select * From Bill Where BillShift Is Null And BillIndex > 1 And BillDesk = '%1'"
+                       " And BillCreateTime <= '2026-12-06 23:00:00'"_s.arg(two)),
+             0);
+
+    // Desk one's first close after the upgrade: its 9 later bills and the 6
+    // without a desk after its close.
+    std::optional<ShiftFigures> figures = LoadShiftFigures(Database::connection(), one, clock->now(), &error);
+    QVERIFY2(figures, qPrintable(error));
+    QCOMPARE(figures->previousShift, 7);
+    QCOMPARE(figures->begin, QDateTime(QDate(2026, 12, 9), QTime(14, 17)));
+    QCOMPARE(figures->billCount, 15);
+    QCOMPARE(figures->totalFen, qint64(143600));
+    ShiftCloseInput input;
+    input.figures = *figures;
+    const ShiftCloseResult closed = RunShiftClose(input);
+    QCOMPARE(int(closed.status), int(ShiftCloseResult::Status::Closed));
+    QCOMPARE(countRows(u"Select * From Bill Where BillShift = ?"_s, {closed.shiftIndex}), 15);
+    // Desk two's: its 10 bills after its close, those between included.
+    figures = LoadShiftFigures(Database::connection(), two, clock->now(), &error);
+    QVERIFY2(figures, qPrintable(error));
+    QCOMPARE(figures->billCount, 10);
+    QCOMPARE(figures->totalFen, qint64(70800));
+
+    // The copy taken before is the untouched version-3 file.
+    const QString copy = BackupFolder() + u"/升级前备份20261212080509.db"_s;
+    Database::close();
+    OwnConnection own(copy);
+    QCOMPARE(own.scalar(u"PRAGMA user_version"_s).toInt(), 3);
+    QCOMPARE(own.database().record(u"Bill"_s).indexOf(u"BillShift"_s), -1);
 }
 
 void SchemaUpgradeTest::statementFailingInTheMiddleLeavesVersion1()
@@ -325,7 +394,7 @@ void SchemaUpgradeTest::restoreTakesAVersion1Backup()
     QString error;
     QCOMPARE(RestoreDatabase(backup, &error), RestoreOutcome::Done);
     QVERIFY2(Database::isOpen(), qPrintable(error));
-    QCOMPARE(scalar(u"PRAGMA user_version"_s).toInt(), 3);
+    QCOMPARE(scalar(u"PRAGMA user_version"_s).toInt(), Schema::version);
     QCOMPARE(countRows(u"Select * From Bill"_s), 61);
     QCOMPARE(storedMonthTotals(), recountedMonthTotals());
     QCOMPARE(QDir(BackupFolder()).entryList({u"恢复前备份*.db"_s}).size(), 1);

@@ -4,6 +4,7 @@
 #include "Globals.h"
 #include "PdfRenderer.h"
 #include "Query.h"
+#include "RecordTableModel.h"
 #include "ReportTemplate.h"
 #include "RowTexts.h"
 #include "Rows.h"
@@ -38,10 +39,11 @@ private slots:
     void invalidFloatIsRefusedBeforeAsking();
     void figuresChangedMeanwhileAreReadAgain();
     void pastClosesNewestFirstCanBeReprinted();
+    void pastClosesShowWhatWasTypedBesideTheCount();
     void slipPdfHoldsTheClose();
 
 private:
-    void addBill(const QString& created, double room, double other);
+    void addBill(const QString& created, double room, double other, qint64 countedBy = 0);
     void count(TFormShift& form, const DrawerCount& counts);
     int closeNow(const QString& floatText, const DrawerCount& counts);
     std::unique_ptr<FakeClock> clock;
@@ -63,15 +65,16 @@ void ShiftFormTest::init()
     QVERIFY(writeSetting(Setting::RinkName, u"冰雪乐园"_s));
     globals().CurrentUser = u"前台收银"_s;
     QString error;
-    QVERIFY(insertRow(Database::connection(), u"ShiftClose"_s,
-                      {{u"ShiftSerial"_s, u"JB26121101"_s},
-                       {u"ShiftUser"_s, u"经营主管"_s},
-                       {u"ShiftDesk"_s, desk},
-                       {u"ShiftBeginTime"_s, u"2026-12-11 08:00:00"_s},
-                       {u"ShiftEndTime"_s, u"2026-12-11 14:00:00"_s},
-                       {u"ShiftFloat"_s, 500}},
-                      &error) > 0);
-    addBill(u"2026-12-11 13:00:00"_s, 999, 0); // the earlier shift's
+    const qint64 earlier = insertRow(Database::connection(), u"ShiftClose"_s,
+                                     {{u"ShiftSerial"_s, u"JB26121101"_s},
+                                      {u"ShiftUser"_s, u"经营主管"_s},
+                                      {u"ShiftDesk"_s, desk},
+                                      {u"ShiftBeginTime"_s, u"2026-12-11 08:00:00"_s},
+                                      {u"ShiftEndTime"_s, u"2026-12-11 14:00:00"_s},
+                                      {u"ShiftFloat"_s, 500}},
+                                     &error);
+    QVERIFY2(earlier > 0, qPrintable(error));
+    addBill(u"2026-12-11 13:00:00"_s, 999, 0, earlier); // the earlier shift's
     addBill(u"2026-12-11 15:00:00"_s, 60, 27.5);
     addBill(u"2026-12-11 20:00:00"_s, 40, 0);
 }
@@ -84,18 +87,19 @@ void ShiftFormTest::cleanup()
     clock.reset();
 }
 
-void ShiftFormTest::addBill(const QString& created, double room, double other)
+// `countedBy`: the close that counted the bill; 0 for none yet.
+void ShiftFormTest::addBill(const QString& created, double room, double other, qint64 countedBy)
 {
     QString error;
-    QVERIFY2(insertRow(Database::connection(), u"Bill"_s,
-                       {{u"BillSerial"_s, created},
-                        {u"BillCreateTime"_s, created},
-                        {u"BillRoomCost"_s, room},
-                        {u"BillOtherCost"_s, other},
-                        {u"BillTotalCost"_s, room + other},
-                        {u"BillDesk"_s, desk}},
-                       &error) > 0,
-             qPrintable(error));
+    Columns bill = {{u"BillSerial"_s, created},
+                    {u"BillCreateTime"_s, created},
+                    {u"BillRoomCost"_s, room},
+                    {u"BillOtherCost"_s, other},
+                    {u"BillTotalCost"_s, room + other},
+                    {u"BillDesk"_s, desk}};
+    if (countedBy > 0)
+        bill.append({u"BillShift"_s, countedBy});
+    QVERIFY2(insertRow(Database::connection(), u"Bill"_s, bill, &error) > 0, qPrintable(error));
 }
 
 void ShiftFormTest::count(TFormShift& form, const DrawerCount& counts)
@@ -263,6 +267,42 @@ void ShiftFormTest::pastClosesNewestFirstCanBeReprinted()
     QVERIFY(!preview->shownHtml[0].contains(u"JB26121201"_s));
     // Reprinting writes nothing.
     QCOMPARE(countRows(u"Select * From ShiftClose"_s), 3);
+}
+
+// A shortage made up by a typed float or paid-in amount shows in the list,
+// beside the close that typed it.
+void ShiftFormTest::pastClosesShowWhatWasTypedBesideTheCount()
+{
+    {
+        TFormShift form;
+        form.show();
+        form.floatEdit->setText(u"512.3"_s);
+        form.paidInEdit->setText(u"45"_s);
+        form.paidOutEdit->setText(u"0.6"_s);
+        count(form, {6, 1, 1, 1, 1, 1, 1, 2}); // 686.70 = 512.30 + 127.50 + 45 − 0.60 + 2.50 over
+        messages->answer({true});
+        form.ConfirmExecute();
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+    }
+    TFormShift form;
+    form.show();
+    const RecordTableModel* model = form.closeGrid->model();
+    const auto cell = [model](int row, const QString& caption) {
+        for (int column = 0; column < model->columnCount(); ++column) {
+            if (model->headerData(column, Qt::Horizontal).toString() == caption)
+                return model->data(model->index(row, column)).toString();
+        }
+        return u"no column %1"_s.arg(caption);
+    };
+    QCOMPARE(model->rowCount(), 2);
+    const QStringList captions = {u"备用金"_s, u"存入现金"_s, u"取出现金"_s, u"应有现金"_s, u"实点现金"_s, u"差额"_s};
+    QStringList newest, earlier;
+    for (const QString& caption : captions) {
+        newest << cell(0, caption);
+        earlier << cell(1, caption);
+    }
+    QCOMPARE(newest, (QStringList{u"512.30"_s, u"45.00"_s, u"0.60"_s, u"684.20"_s, u"686.70"_s, u"2.50"_s}));
+    QCOMPARE(earlier, (QStringList{u"500.00"_s, u"0.00"_s, u"0.00"_s, u"0.00"_s, u"0.00"_s, u"0.00"_s}));
 }
 
 void ShiftFormTest::slipPdfHoldsTheClose()

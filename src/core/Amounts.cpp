@@ -40,7 +40,12 @@ QString AmountToText(double amount)
     double rounded = std::nearbyint(amount / 0.0001) * 0.0001;
     if (rounded == 0)
         rounded = 0; // no "-0"
-    return QString::number(rounded, 'g', 15);
+    const QString text = QString::number(rounded, 'g', 15);
+    // Past 15 digits 'g' turns to an exponent, which no amount box reads back;
+    // there a double holds no fen anyway.
+    if (text.contains(u'e'))
+        return QString::number(std::nearbyint(amount), 'f', 0);
+    return text;
 }
 
 QString DigitToCapital(QChar digit)
@@ -54,8 +59,9 @@ QString DigitToCapital(QChar digit)
 
 QString AmountToCapitalText(const QString& fenDigits)
 {
-    static const char16_t* const units[] = {u"分　", u"角　", u"元　", u"拾　", u"佰　",
-                                             u"仟　", u"万　", u"拾　", u"佰　"};
+    // Twelve places cover the largest amount entry accepts, 9999999999.99.
+    static const char16_t* const units[] = {u"分　", u"角　", u"元　", u"拾　", u"佰　", u"仟　",
+                                             u"万　", u"拾　", u"佰　", u"仟　", u"亿　", u"拾　"};
     QString rest = fenDigits;
     QString result;
     for (const char16_t* unit : units) {

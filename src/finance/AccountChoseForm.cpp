@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "Globals.h"
 #include "Messages.h"
+#include "MonthSummary.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -70,8 +71,21 @@ TFormAccountChose::TFormAccountChose(QWidget* parent) : QDialog(parent)
     connect(accountRangeBox, &QCheckBox::toggled, accountList, &QWidget::setEnabled);
     connect(dateRangeBox, &QCheckBox::toggled, firstDayPicker, &QWidget::setEnabled);
     connect(dateRangeBox, &QCheckBox::toggled, lastDayPicker, &QWidget::setEnabled);
-    connect(confirmButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(confirmButton, &QPushButton::clicked, this, &TFormAccountChose::ConfirmExecute);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFormAccountChose::ConfirmExecute()
+{
+    if (dateRangeBox->isChecked()) {
+        const QString refused = SummaryPeriodError(firstDayPicker->date(), lastDayPicker->date());
+        if (!refused.isEmpty()) {
+            messages().information(refused);
+            firstDayPicker->setFocus();
+            return;
+        }
+    }
+    accept();
 }
 
 void TFormAccountChose::showEvent(QShowEvent* event)

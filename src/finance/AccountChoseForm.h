@@ -25,6 +25,9 @@ public:
     QPushButton* confirmButton;
     QPushButton* cancelButton;
 
+    // Closes with the choices, unless the days chosen end before they start.
+    void ConfirmExecute();
+
 protected:
     void showEvent(QShowEvent* event) override;
 };

@@ -1,5 +1,6 @@
 #include "Accounts.h"
 
+#include "AmountEntry.h"
 #include "AuditLog.h"
 #include "Database.h"
 #include "MoneyTotals.h"
@@ -194,13 +195,12 @@ bool IsCheckoutAccount(int index)
 
 std::optional<double> OpeningAmountFromText(const QString& text, QString* error)
 {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok || !IsCountableAmount(value)) {
-        *error = AmountNotCountableText(text);
+    const AmountCheck check = CheckAmountText(text, AmountSign::MinusAllowed);
+    if (check.status != AmountCheck::Status::Valid) {
+        *error = AmountCheckMessage(check);
         return std::nullopt;
     }
-    return value;
+    return check.amount;
 }
 
 } // namespace gw

@@ -66,8 +66,8 @@ DeleteAccountOutcome DeleteAccount(int index, const QString& readName, QString* 
 // can refuse before it asks.
 bool IsCheckoutAccount(int index);
 
-// The opening amount as typed: any decimal number, signed or not. An empty or
-// malformed text gives none and the conversion error's text in `error`.
+// The opening amount as typed, checked as an entered money amount except that
+// a leading "-" is allowed. A refused text gives none and the message in `error`.
 std::optional<double> OpeningAmountFromText(const QString& text, QString* error);
 
 } // namespace gw

@@ -213,7 +213,7 @@ void TFormGetPay2::showRecord()
     }
     datePicker->setDate(record->time.date());
     customerCombo->setEditText(record->user);
-    amountEdit->setText(QString::number(record->sum, 'g', QLocale::FloatingPointShortest));
+    amountEdit->setText(AmountToText(record->sum));
     SelectComboText(reasonCombo, record->reason);
     remarkEdit->setText(record->remark);
     manCombo->setEditText(record->man);

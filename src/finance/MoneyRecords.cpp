@@ -1,6 +1,7 @@
 #include "MoneyRecords.h"
 
 #include "Accounts.h"
+#include "AmountEntry.h"
 #include "Amounts.h"
 #include "AuditLog.h"
 #include "Database.h"
@@ -9,6 +10,7 @@
 #include "Query.h"
 #include "Rows.h"
 #include "Serials.h"
+#include "StoredMatch.h"
 #include "Transaction.h"
 #include "Transfer.h"
 
@@ -28,13 +30,6 @@ MoneyRecordResult stop(Status status, const QString& error = {})
     result.status = status;
     result.error = error;
     return result;
-}
-
-// At most two characters after the first point.
-bool tooPrecise(const QString& amountText)
-{
-    const qsizetype point = amountText.indexOf(u'.');
-    return point >= 0 && amountText.size() - point - 1 > 2;
 }
 
 bool isTransferReason(const QString& reason)
@@ -121,9 +116,10 @@ MoneyRecordResult CheckMoneyRecord(const MoneyRecordInput& input)
         return stop(Status::NoAccount);
     if (input.reason.isEmpty())
         return stop(Status::NoReason);
-    if (!IsNumericText(input.amountText))
+    const AmountCheck amount = CheckAmountText(input.amountText);
+    if (amount.status == AmountCheck::Status::NotNumeric)
         return stop(Status::AmountNotNumeric);
-    if (tooPrecise(input.amountText))
+    if (amount.status == AmountCheck::Status::TooPrecise)
         return stop(Status::AmountTooPrecise);
     if (input.category.isEmpty())
         return stop(Status::NoCategory);
@@ -137,13 +133,10 @@ MoneyRecordResult CheckMoneyRecord(const MoneyRecordInput& input)
         return stop(Status::AccountMissing);
     MoneyRecordResult result = stop(Status::Saved);
     result.accountIndex = account->index;
-    try {
-        result.amount = TextToAmount(input.amountText);
-    } catch (const AmountConversionError& conversion) {
-        return stop(Status::AmountNoNumber, conversion.message());
-    }
-    if (!IsCountableAmount(result.amount))
-        return stop(Status::AmountNoNumber, AmountNotCountableText(input.amountText));
+    // The amount's value is reported last, after the account.
+    if (amount.status == AmountCheck::Status::NoNumber)
+        return stop(Status::AmountNoNumber, amount.error);
+    result.amount = amount.amount;
     return result;
 }
 
@@ -211,7 +204,8 @@ MoneyRecordResult EditMoneyRecord(int index, const MoneyRecordInput& input)
         return stop(Status::Failed, error);
     if (!query.next())
         return stop(Status::NotFound);
-    const QString kind = query.value(0).toString();
+    const QVariant storedKind = query.value(0);
+    const QString kind = storedKind.toString();
     const int linkedGetPay = query.value(1).toInt();
     std::optional<MoneyRecordView> stored;
     if (!LoadMoneyRecord(index, &stored, &error))
@@ -228,11 +222,13 @@ MoneyRecordResult EditMoneyRecord(int index, const MoneyRecordInput& input)
         assignments << name + u" = ?"_s;
         sql.values << value;
     }
-    // Only the record read above, and only while it is still no transfer leg.
-    sql.text = u"Update MoneyTable Set "_s + assignments.join(u", "_s) +
-               u" Where (MoneyIndex = ?) And (MoneyKind = ?) And (MoneyReason <> ?) And (MoneyReason <> ?)"_s;
-    sql.values << index << kind << QString::fromUtf16(SameBookTransfer)
-               << QString::fromUtf16(CrossBookTransfer);
+    // Only the record read above, and only while it is still no transfer leg;
+    // a record without a kind or a reason is one too.
+    sql.text = u"Update MoneyTable Set "_s + assignments.join(u", "_s) + u" Where (MoneyIndex = ?) And "_s;
+    sql.values << index;
+    sql += EqualsStored(u"MoneyKind"_s, storedKind);
+    sql += SqlText(u" And ((MoneyReason Is Null) Or (MoneyReason Not In (?, ?)))"_s,
+                   {QString::fromUtf16(SameBookTransfer), QString::fromUtf16(CrossBookTransfer)});
     if (!runQuery(query, sql, &error))
         return stop(Status::Failed, error);
     if (query.numRowsAffected() != 1)

@@ -82,6 +82,11 @@ bool writePrintRow(const QList<int>& indexes, int position, const QStringList& t
 
 } // namespace
 
+QString SummaryPeriodError(const QDate& firstDay, const QDate& lastDay)
+{
+    return firstDay > lastDay ? u"开始日期不能晚于结束日期"_s : QString();
+}
+
 SqlText SummaryAccountFilter(bool byAccounts, const QStringList& selected)
 {
     if (!byAccounts || selected.isEmpty())

@@ -23,6 +23,10 @@ inline constexpr char16_t MonthSummaryTemplate[] = u"AccountMonth.html";
 // cleared) gives no term, so every account of the book is summed.
 SqlText SummaryAccountFilter(bool byAccounts, const QStringList& selected);
 
+// The refusal of a period that ends before it starts (its opening would be
+// counted to the wrong day); empty for a period that can be summed.
+QString SummaryPeriodError(const QDate& firstDay, const QDate& lastDay);
+
 struct SummaryLine {
     QString name;
     qint64 openingMicros = 0; // the opening amount plus every record before the period

@@ -1,5 +1,6 @@
 #include "Receivables.h"
 
+#include "AmountEntry.h"
 #include "Amounts.h"
 #include "Database.h"
 #include "DateText.h"
@@ -63,19 +64,19 @@ QString GetPayMessage(const GetPayResult& result)
 
 GetPayResult CheckGetPayAmount(const QString& amountText)
 {
-    if (!IsNumericText(amountText))
+    const AmountCheck check = CheckAmountText(amountText);
+    switch (check.status) {
+    case AmountCheck::Status::NotNumeric:
         return stop(Status::AmountNotNumeric);
-    const qsizetype point = amountText.indexOf(u'.');
-    if (point >= 0 && amountText.size() - point - 1 > 2)
+    case AmountCheck::Status::TooPrecise:
         return stop(Status::AmountTooPrecise);
-    GetPayResult result = stop(Status::Saved);
-    try {
-        result.amount = TextToAmount(amountText);
-    } catch (const AmountConversionError& conversion) {
-        return stop(Status::AmountNoNumber, conversion.message());
+    case AmountCheck::Status::NoNumber:
+        return stop(Status::AmountNoNumber, check.error);
+    case AmountCheck::Status::Valid:
+        break;
     }
-    if (!IsCountableAmount(result.amount))
-        return stop(Status::AmountNoNumber, AmountNotCountableText(amountText));
+    GetPayResult result = stop(Status::Saved);
+    result.amount = check.amount;
     return result;
 }
 

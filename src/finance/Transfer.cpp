@@ -1,6 +1,7 @@
 #include "Transfer.h"
 
 #include "Accounts.h"
+#include "AmountEntry.h"
 #include "Amounts.h"
 #include "AuditLog.h"
 #include "Database.h"
@@ -22,13 +23,6 @@ using Status = TransferResult::Status;
 TransferResult stop(Status status, const QString& error = {})
 {
     return TransferResult{status, error};
-}
-
-// At most two characters after the first point.
-bool tooPrecise(const QString& amountText)
-{
-    const qsizetype point = amountText.indexOf(u'.');
-    return point >= 0 && amountText.size() - point - 1 > 2;
 }
 
 Columns leg(const QString& kind, int account, const QString& user, double amount, const QString& reason,
@@ -82,18 +76,18 @@ TransferResult RunTransfer(const TransferRequest& request, const QDate& today, b
         return stop(Status::NoDestination);
     if (request.source == request.destination)
         return stop(Status::SameAccount);
-    if (!IsNumericText(request.amountText))
+    const AmountCheck check = CheckAmountText(request.amountText);
+    switch (check.status) {
+    case AmountCheck::Status::NotNumeric:
         return stop(Status::AmountNotNumeric);
-    if (tooPrecise(request.amountText))
+    case AmountCheck::Status::TooPrecise:
         return stop(Status::AmountTooPrecise);
-    double amount = 0;
-    try {
-        amount = TextToAmount(request.amountText);
-    } catch (const AmountConversionError& conversion) {
-        return stop(Status::AmountNoNumber, conversion.message());
+    case AmountCheck::Status::NoNumber:
+        return stop(Status::AmountNoNumber, check.error);
+    case AmountCheck::Status::Valid:
+        break;
     }
-    if (!IsCountableAmount(amount))
-        return stop(Status::AmountNoNumber, AmountNotCountableText(request.amountText));
+    const double amount = check.amount;
 
     QSqlDatabase db = Database::connection();
     Transaction transaction(db);

@@ -3,6 +3,7 @@
 #include "DateText.h"
 #include "Query.h"
 #include "RoomStates.h"
+#include "StoredMatch.h"
 
 #include <QSqlQuery>
 
@@ -24,11 +25,9 @@ bool sameMoment(const QVariant& stored, const QDateTime& seen)
 }
 
 // The stored value as read, so that the update matches it byte for byte.
-SqlText equalsStored(const QString& column, const QVariant& stored)
+SqlText andEqualsStored(const QString& column, const QVariant& stored)
 {
-    if (stored.isNull())
-        return SqlText(u" And (%1 Is Null)"_s.arg(column));
-    return SqlText(u" And (%1 = ?)"_s.arg(column), {stored});
+    return SqlText(u" And "_s) + EqualsStored(column, stored);
 }
 
 } // namespace
@@ -65,8 +64,8 @@ GuardOutcome UpdateSeenRoom(QSqlDatabase db, int roomIndex, const SeenRoom& seen
             return GuardOutcome::Changed;
         condition += SqlText(u" And (RoomState In (?, ?))"_s,
                              {QString::fromUtf16(room::Occupied), QString::fromUtf16(room::Overtime)});
-        condition += equalsStored(u"RoomBeginTime"_s, begin);
-        condition += equalsStored(u"RoomEndTime"_s, end);
+        condition += andEqualsStored(u"RoomBeginTime"_s, begin);
+        condition += andEqualsStored(u"RoomEndTime"_s, end);
     } else {
         if (state != seen.state)
             return GuardOutcome::Changed;

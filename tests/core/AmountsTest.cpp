@@ -99,6 +99,16 @@ void AmountsTest::amountToText_data()
     QTest::newRow("two places stay") << 80.1 << u"80.1"_s;
     QTest::newRow("large ordinary") << 9999999.99 << u"9999999.99"_s;
     QTest::newRow("sum with float noise") << (0.1 + 0.2) << u"0.3"_s;
+    // Amount boxes read these back: never an exponent.
+    QTest::newRow("100000") << 100000.0 << u"100000"_s;
+    QTest::newRow("2000000") << 2000000.0 << u"2000000"_s;
+    QTest::newRow("1234567.5") << 1234567.5 << u"1234567.5"_s;
+    QTest::newRow("largest accepted") << 9999999999.99 << u"9999999999.99"_s;
+    QTest::newRow("negative largest") << -9999999999.99 << u"-9999999999.99"_s;
+    QTest::newRow("smallest place") << 0.0001 << u"0.0001"_s;
+    QTest::newRow("sixteen digits") << 1e15 << u"1000000000000000"_s;
+    QTest::newRow("rounds up to sixteen digits") << 999999999999999.9 << u"1000000000000000"_s;
+    QTest::newRow("eighteen digits") << -1e17 << u"-100000000000000000"_s;
 }
 
 void AmountsTest::amountToText()
@@ -127,10 +137,28 @@ void AmountsTest::amountToCapitalText_data()
     QTest::newRow("one fen digit") << u"5"_s << u"伍分　"_s;
     QTest::newRow("12.34") << u"1234"_s << u"壹拾　贰元　叁角　肆分　"_s;
     QTest::newRow("zeros written") << u"1005"_s << u"壹拾　零元　零角　伍分　"_s;
-    QTest::newRow("ten digits drop the first") << u"1234567890"_s
-                                               << u"贰佰　叁拾　肆万　伍仟　陆佰　柒拾　捌元　玖角　零分　"_s;
-    QTest::newRow("largest whole") << u"999999999"_s
-                                   << u"玖佰　玖拾　玖万　玖仟　玖佰　玖拾　玖元　玖角　玖分　"_s;
+    QTest::newRow("12345678.90, ten digits") << u"1234567890"_s
+                                            << u"壹仟　贰佰　叁拾　肆万　伍仟　陆佰　柒拾　捌元　玖角　零分　"_s;
+    QTest::newRow("9999999.99") << u"999999999"_s
+                                << u"玖佰　玖拾　玖万　玖仟　玖佰　玖拾　玖元　玖角　玖分　"_s;
+    // Entry accepts up to 9999999999.99: every place up to 拾亿 is written.
+    QTest::newRow("10000000.00") << u"1000000000"_s
+                                 << u"壹仟　零佰　零拾　零万　零仟　零佰　零拾　零元　零角　零分　"_s;
+    QTest::newRow("99999999.99") << u"9999999999"_s
+                                 << u"玖仟　玖佰　玖拾　玖万　玖仟　玖佰　玖拾　玖元　玖角　玖分　"_s;
+    QTest::newRow("100000000.00")
+        << u"10000000000"_s << u"壹亿　零仟　零佰　零拾　零万　零仟　零佰　零拾　零元　零角　零分　"_s;
+    QTest::newRow("999999999.99")
+        << u"99999999999"_s << u"玖亿　玖仟　玖佰　玖拾　玖万　玖仟　玖佰　玖拾　玖元　玖角　玖分　"_s;
+    QTest::newRow("1000000000.00")
+        << u"100000000000"_s
+        << u"壹拾　零亿　零仟　零佰　零拾　零万　零仟　零佰　零拾　零元　零角　零分　"_s;
+    QTest::newRow("9999999999.99")
+        << u"999999999999"_s
+        << u"玖拾　玖亿　玖仟　玖佰　玖拾　玖万　玖仟　玖佰　玖拾　玖元　玖角　玖分　"_s;
+    QTest::newRow("1234567890.12")
+        << u"123456789012"_s
+        << u"壹拾　贰亿　叁仟　肆佰　伍拾　陆万　柒仟　捌佰　玖拾　零元　壹角　贰分　"_s;
 }
 
 void AmountsTest::amountToCapitalText()

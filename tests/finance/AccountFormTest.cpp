@@ -108,7 +108,13 @@ void AccountFormTest::confirmRefuses_data()
     QTest::newRow("no amount") << true << u"工行"_s << QString() << u"起初金额不得为空"_s;
     QTest::newRow("point alone") << true << u"工行"_s << u"."_s << u"“.”不是有效的金额"_s;
     QTest::newRow("two points") << true << u"工行"_s << u"1..2"_s << u"“1..2”不是有效的金额"_s;
-    QTest::newRow("thousands separator") << true << u"工行"_s << u"1,000"_s << u"“1,000”不是有效的金额"_s;
+    QTest::newRow("thousands separator") << true << u"工行"_s << u"1,000"_s << u"金额格式有误，请重新输入"_s;
+    // The opening amount takes the checks of money entry; only "-" is added.
+    QTest::newRow("half a fen") << true << u"工行"_s << u"0.005"_s << u"金额内容可能有误，请重新输入"_s;
+    QTest::newRow("exponent") << true << u"工行"_s << u"1e5"_s << u"金额格式有误，请重新输入"_s;
+    QTest::newRow("plus") << true << u"工行"_s << u"+5"_s << u"金额格式有误，请重新输入"_s;
+    QTest::newRow("blank before") << true << u"工行"_s << u" 12"_s << u"金额格式有误，请重新输入"_s;
+    QTest::newRow("too large") << true << u"工行"_s << u"-10000000000"_s << u"“-10000000000”不是有效的金额"_s;
 }
 
 void AccountFormTest::confirmRefuses()

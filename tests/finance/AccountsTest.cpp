@@ -14,6 +14,8 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 using namespace gw;
 using namespace gw::test;
@@ -413,34 +415,56 @@ void AccountsTest::searchFilter()
 void AccountsTest::openingAmountText_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("converts");
+    QTest::addColumn<QString>("message"); // empty: accepted
     QTest::addColumn<double>("amount");
-    QTest::newRow("whole") << u"100"_s << true << 100.0;
-    QTest::newRow("negative") << u"-5"_s << true << -5.0;
-    QTest::newRow("three decimals") << u"12.345"_s << true << 12.345;
-    QTest::newRow("trailing point") << u"12."_s << true << 12.0;
-    QTest::newRow("point alone") << u"."_s << false << 0.0;
-    QTest::newRow("two points") << u"1..2"_s << false << 0.0;
-    QTest::newRow("thousands separator") << u"1,000"_s << false << 0.0;
-    QTest::newRow("letters") << u"abc"_s << false << 0.0;
-    QTest::newRow("infinity") << u"inf"_s << false << 0.0;
-    QTest::newRow("largest counted") << u"-9999999999.99"_s << true << -9999999999.99;
-    QTest::newRow("too large") << u"10000000000"_s << false << 0.0;
-    QTest::newRow("beyond counting") << u"1e300"_s << false << 0.0;
+    const QString notNumeric = u"金额格式有误，请重新输入"_s;
+    const QString tooPrecise = u"金额内容可能有误，请重新输入"_s;
+    QTest::newRow("whole") << u"100"_s << QString() << 100.0;
+    QTest::newRow("negative") << u"-5"_s << QString() << -5.0;
+    QTest::newRow("negative two places") << u"-12.34"_s << QString() << -12.34;
+    QTest::newRow("negative zero") << u"-0"_s << QString() << 0.0;
+    QTest::newRow("trailing point") << u"12."_s << QString() << 12.0;
+    QTest::newRow("leading point") << u".5"_s << QString() << 0.5;
+    QTest::newRow("largest counted") << u"-9999999999.99"_s << QString() << -9999999999.99;
+    // The money entry's checks and messages: an opening amount is money too.
+    QTest::newRow("three decimals") << u"12.345"_s << tooPrecise << 0.0;
+    QTest::newRow("half a fen") << u"0.005"_s << tooPrecise << 0.0;
+    QTest::newRow("negative half a fen") << u"-0.005"_s << tooPrecise << 0.0;
+    QTest::newRow("exponent") << u"1e5"_s << notNumeric << 0.0;
+    QTest::newRow("plus") << u"+5"_s << notNumeric << 0.0;
+    QTest::newRow("blank before") << u" 12"_s << notNumeric << 0.0;
+    QTest::newRow("blank after") << u"12 "_s << notNumeric << 0.0;
+    QTest::newRow("blank after minus") << u"- 5"_s << notNumeric << 0.0;
+    QTest::newRow("minus alone") << u"-"_s << notNumeric << 0.0;
+    QTest::newRow("two minus") << u"--5"_s << notNumeric << 0.0;
+    QTest::newRow("minus after") << u"5-"_s << notNumeric << 0.0;
+    QTest::newRow("empty") << QString() << notNumeric << 0.0;
+    QTest::newRow("thousands separator") << u"1,000"_s << notNumeric << 0.0;
+    QTest::newRow("letters") << u"abc"_s << notNumeric << 0.0;
+    QTest::newRow("infinity") << u"inf"_s << notNumeric << 0.0;
+    QTest::newRow("beyond counting") << u"1e300"_s << notNumeric << 0.0;
+    QTest::newRow("full-width digit") << u"１２"_s << notNumeric << 0.0;
+    QTest::newRow("point alone") << u"."_s << u"“.”不是有效的金额"_s << 0.0;
+    QTest::newRow("minus point") << u"-."_s << u"“-.”不是有效的金额"_s << 0.0;
+    QTest::newRow("two points") << u"1..2"_s << u"“1..2”不是有效的金额"_s << 0.0;
+    QTest::newRow("too large") << u"10000000000"_s << u"“10000000000”不是有效的金额"_s << 0.0;
+    QTest::newRow("too small") << u"-10000000000"_s << u"“-10000000000”不是有效的金额"_s << 0.0;
 }
 
 void AccountsTest::openingAmountText()
 {
     QFETCH(QString, text);
-    QFETCH(bool, converts);
+    QFETCH(QString, message);
     QFETCH(double, amount);
     QString error;
     const std::optional<double> value = OpeningAmountFromText(text, &error);
-    QCOMPARE(bool(value), converts);
-    if (converts)
+    QCOMPARE(error, message);
+    QCOMPARE(bool(value), message.isEmpty());
+    if (value) {
         QCOMPARE(*value, amount);
-    else
-        QCOMPARE(error, u"“"_s + text + u"”不是有效的金额"_s);
+        if (amount == 0)
+            QVERIFY(!std::signbit(*value)); // "-0" is stored as 0
+    }
 }
 
 void AccountsTest::monthRecordsOfAnAccount_data()

@@ -15,6 +15,7 @@
 #include "TestProgram.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
@@ -36,6 +37,7 @@ private slots:
     void cleanup();
     void monthSummaryOfTheTickedAccount();
     void monthSummaryCancelledPrintsNothing();
+    void monthSummaryEndingBeforeItStartsPrintsNothing();
     void journalPrintoutCarriesTheLabels_data();
     void journalPrintoutCarriesTheLabels();
     void dailySummaryBeforeAnyCustomReport();
@@ -140,6 +142,24 @@ void FinanceFormPrintTest::monthSummaryCancelledPrintsNothing()
     QVERIFY(previews->titles.isEmpty());
     QCOMPARE(countRows(u"Select * From PrintTable Where PrintEnable = 1"_s), 0);
     QVERIFY(form->FormProgress->isHidden());
+}
+
+void FinanceFormPrintTest::monthSummaryEndingBeforeItStartsPrintsNothing()
+{
+    account(u"工行"_s, account::Bank, 1000);
+    showWithBook(u"1"_s);
+    whenModal<TFormAccountChose>([](TFormAccountChose* chose) {
+        chose->dateRangeBox->setChecked(true);
+        chose->firstDayPicker->setDate(QDate(2026, 12, 31));
+        chose->lastDayPicker->setDate(QDate(2026, 12, 1));
+        chose->confirmButton->click();
+        if (chose->isVisible()) // refused: the operator gives up
+            chose->cancelButton->click();
+    });
+    form->ActionMoneyMonthExecute();
+    QCOMPARE(messages->texts(), QStringList{u"开始日期不能晚于结束日期"_s});
+    QVERIFY(previews->titles.isEmpty());
+    QCOMPARE(countRows(u"Select * From PrintTable Where PrintEnable = 1"_s), 0);
 }
 
 void FinanceFormPrintTest::journalPrintoutCarriesTheLabels_data()

@@ -56,6 +56,8 @@ private slots:
     void batchOfPaymentsShowsInTheWindow();
     void confirmCountsPaymentsTheWindowDidNotShow();
     void largestAmountKeepsEveryDigit();
+    void roundAmountsEditAsTyped_data();
+    void roundAmountsEditAsTyped();
 
 private:
     int addReceivable(const QString& kind, const QString& user, const QString& amount);
@@ -593,6 +595,34 @@ void GetPayForm2Test::largestAmountKeepsEveryDigit()
     QCOMPARE(labels(), (QStringList{u"9999999999.99"_s, u"0.01"_s, u"9999999999.98"_s}));
     form->ConfirmExecute();
     QCOMPARE(figures(index), (QStringList{u"9999999999.99"_s, u"0.01"_s, u"9999999999.98"_s}));
+}
+
+void GetPayForm2Test::roundAmountsEditAsTyped_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("amount");
+    for (const QString& kind : {u"应收"_s, u"应付"_s}) {
+        for (const QString& amount : {u"100000"_s, u"2000000"_s, u"1234567.5"_s})
+            QTest::addRow("%s %s", qPrintable(kind), qPrintable(amount)) << kind << amount;
+    }
+}
+
+// An amount of 100000 once came back as "1e+05", which "确定" then refused.
+void GetPayForm2Test::roundAmountsEditAsTyped()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, amount);
+    const int index = addReceivable(kind, u"张三"_s, amount);
+    form->Mode = u"修改"_s;
+    form->Kind = kind;
+    form->RecordIndex = index;
+    form->show();
+    QCOMPARE(form->amountEdit->text(), amount);
+    form->ConfirmExecute();
+    QCOMPARE(messages->texts(), QStringList{u"记录修改成功"_s});
+    const double sum = amount.toDouble();
+    QCOMPARE(scalar(u"Select GetPaySum From GetPay Where GetPayIndex = ?"_s, {index}).toDouble(), sum);
+    QCOMPARE(scalar(u"Select GetPaySum3 From GetPay Where GetPayIndex = ?"_s, {index}).toDouble(), sum);
 }
 
 QTEST_MAIN(GetPayForm2Test)

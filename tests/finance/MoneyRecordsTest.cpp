@@ -4,11 +4,13 @@
 #include "Database.h"
 #include "DateText.h"
 #include "PdfRenderer.h"
+#include "Query.h"
 #include "ReportTemplate.h"
 #include "Rows.h"
 #include "ScriptedMessages.h"
 #include "Serials.h"
 #include "Settings.h"
+#include "StoredMatch.h"
 #include "TestProgram.h"
 #include "Transfer.h"
 #include "Voucher.h"
@@ -21,6 +23,20 @@
 using namespace Qt::StringLiterals;
 using namespace gw;
 using namespace gw::test;
+
+namespace {
+
+// What another desk writes: the number of rows changed.
+int changeRows(const QString& sql, const QVariantList& values = {})
+{
+    QSqlQuery query(Database::connection());
+    QString error;
+    if (!runQuery(query, SqlText(sql, values), &error))
+        qFatal("changeRows: %s: %s", qPrintable(sql), qPrintable(error));
+    return query.numRowsAffected();
+}
+
+} // namespace
 
 // The money record rules without a window: the entry checks in their order,
 // the signs of each kind, edits, deletes, the paid amounts of receivables,
@@ -38,6 +54,11 @@ private slots:
     void kindGivesTheSigns();
     void editingAnExpenseKeepsItsSigns();
     void editOfAGoneRecordWritesNothing();
+    void recordWithoutReasonOrKindIsEdited_data();
+    void recordWithoutReasonOrKindIsEdited();
+    void recordWithoutReasonChangedMeanwhileIsRefused();
+    void storedMatchIsNullSafe_data();
+    void storedMatchIsNullSafe();
     void transferLegsAreNotEdited();
     void receivablePaidFollowsItsRecords();
     void serialsInBothModes_data();
@@ -45,6 +66,7 @@ private slots:
     void voucherFenDigits_data();
     void voucherFenDigits();
     void voucherPdfHoldsTheRecord();
+    void voucherWritesTheLargestAmountInFull();
 
 private:
     MoneyRecordInput input(const QString& amount) const;
@@ -240,6 +262,90 @@ void MoneyRecordsTest::editOfAGoneRecordWritesNothing()
     QCOMPARE(scalar(u"Select MoneySum From MoneyTable"_s).toDouble(), 100.0);
 }
 
+void MoneyRecordsTest::recordWithoutReasonOrKindIsEdited_data()
+{
+    QTest::addColumn<QString>("emptied");
+    QTest::newRow("no reason") << u"MoneyReason = Null"_s;
+    QTest::newRow("no kind") << u"MoneyKind = Null"_s;
+    QTest::newRow("neither") << u"MoneyReason = Null, MoneyKind = Null"_s;
+}
+
+// Records from older files may lack a reason: editing one said "找不到要修改的记录".
+void MoneyRecordsTest::recordWithoutReasonOrKindIsEdited()
+{
+    QFETCH(QString, emptied);
+    const int index = AddMoneyRecord(input(u"100"_s), QString::fromUtf16(IncomeKind), 0, today).index;
+    QCOMPARE(changeRows(u"Update MoneyTable Set "_s + emptied), 1);
+    std::optional<MoneyRecordView> view;
+    QString error;
+    QVERIFY(LoadMoneyRecord(index, &view, &error) && view);
+    MoneyRecordInput changed = view->input;
+    changed.reason = u"会员卡"_s;
+    changed.amountText = u"80"_s;
+    changed.remark = u"补录"_s;
+    const MoneyRecordResult result = EditMoneyRecord(index, changed);
+    QCOMPARE(MoneyRecordMessage(result), QString());
+    QCOMPARE(int(result.status), int(MoneyRecordResult::Status::Saved));
+    QCOMPARE(scalar(u"Select MoneyRemark From MoneyTable Where MoneyIndex = ?"_s, {index}).toString(), u"补录"_s);
+    QCOMPARE(scalar(u"Select MoneyReason From MoneyTable Where MoneyIndex = ?"_s, {index}).toString(), u"会员卡"_s);
+    QCOMPARE(std::abs(scalar(u"Select MoneySum From MoneyTable Where MoneyIndex = ?"_s, {index}).toDouble()), 80.0);
+}
+
+// The edit still stops when another desk got there first.
+void MoneyRecordsTest::recordWithoutReasonChangedMeanwhileIsRefused()
+{
+    const int index = AddMoneyRecord(input(u"100"_s), QString::fromUtf16(IncomeKind), 0, today).index;
+    QCOMPARE(changeRows(u"Update MoneyTable Set MoneyReason = Null"_s), 1);
+    std::optional<MoneyRecordView> view;
+    QString error;
+    QVERIFY(LoadMoneyRecord(index, &view, &error) && view);
+    MoneyRecordInput changed = view->input;
+    changed.reason = u"会员卡"_s;
+    changed.amountText = u"80"_s;
+    // Made a transfer leg by another desk.
+    QCOMPARE(changeRows(u"Update MoneyTable Set MoneyReason = ?"_s, {QString::fromUtf16(SameBookTransfer)}), 1);
+    QCOMPARE(int(EditMoneyRecord(index, changed).status), int(MoneyRecordResult::Status::TransferLeg));
+    // Deleted by another desk.
+    QCOMPARE(DeleteMoneyRecord(index, &error), DeleteMoneyOutcome::Deleted);
+    QCOMPARE(MoneyRecordMessage(EditMoneyRecord(index, changed)), u"找不到要修改的记录"_s);
+    QCOMPARE(countRows(u"Select * From MoneyTable"_s), 0);
+}
+
+void MoneyRecordsTest::storedMatchIsNullSafe_data()
+{
+    QTest::addColumn<QVariant>("stored"); // what the row holds now
+    QTest::addColumn<QVariant>("read");   // what the writer read before
+    QTest::addColumn<int>("written");
+    const QVariant none(QMetaType::fromType<QString>());
+    const QVariant income = QString::fromUtf16(IncomeKind);
+    const QVariant expense = QString::fromUtf16(ExpenseKind);
+    QTest::newRow("empty, read empty") << none << none << 1;
+    QTest::newRow("set, read set") << income << income << 1;
+    QTest::newRow("set meanwhile, read empty") << income << none << 0;
+    QTest::newRow("emptied meanwhile") << none << income << 0;
+    QTest::newRow("changed meanwhile") << expense << income << 0;
+}
+
+// The condition of a conditional write: a row read as NULL is found, a row
+// another desk changed since is not.
+void MoneyRecordsTest::storedMatchIsNullSafe()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(QVariant, read);
+    QFETCH(int, written);
+    const int index = AddMoneyRecord(input(u"100"_s), QString::fromUtf16(IncomeKind), 0, today).index;
+    // A bound null text is written as '' (Query.cpp): NULL is written as such.
+    QCOMPARE(stored.isNull() ? changeRows(u"Update MoneyTable Set MoneyKind = Null"_s)
+                             : changeRows(u"Update MoneyTable Set MoneyKind = ?"_s, {stored}),
+             1);
+    SqlText update(u"Update MoneyTable Set MoneyRemark = ? Where (MoneyIndex = ?) And "_s, {u"改"_s, index});
+    update += EqualsStored(u"MoneyKind"_s, read);
+    QSqlQuery query(Database::connection());
+    QString error;
+    QVERIFY2(runQuery(query, update, &error), qPrintable(error));
+    QCOMPARE(query.numRowsAffected(), written);
+}
+
 void MoneyRecordsTest::transferLegsAreNotEdited()
 {
     QString error;
@@ -338,6 +444,8 @@ void MoneyRecordsTest::voucherFenDigits_data()
     QTest::newRow("two places") << 12.34 << u"1234"_s;
     QTest::newRow("zero") << 0.0 << u"000"_s;
     QTest::newRow("a tenth and a fifth") << 0.1 + 0.2 << u"030"_s;
+    QTest::newRow("ten million") << 12345678.9 << u"1234567890"_s;
+    QTest::newRow("largest accepted") << 9999999999.99 << u"999999999999"_s;
 }
 
 void MoneyRecordsTest::voucherFenDigits()
@@ -380,6 +488,19 @@ void MoneyRecordsTest::voucherPdfHoldsTheRecord()
     QString squeezed = text;
     squeezed.remove(u' ').remove(QChar(0x3000)).replace(QChar(0x2EC6), u'角');
     QVERIFY2(squeezed.contains(u"壹拾贰元伍角零分"_s), qPrintable(text));
+}
+
+// A voucher of the largest amount entry accepts once printed 9,999,999.99 in words.
+void MoneyRecordsTest::voucherWritesTheLargestAmountInFull()
+{
+    const int index = AddMoneyRecord(input(u"9999999999.99"_s), QString::fromUtf16(IncomeKind), 0, today).index;
+    QVERIFY(index > 0);
+    ReportData data;
+    QString error;
+    QVERIFY2(LoadVoucherData(index, QString::fromUtf16(IncomeKind), 9999999999.99, &data, &error),
+             qPrintable(error));
+    QCOMPARE(data.variables.value(u"MoneyCN"_s).toString(),
+             u"玖拾　玖亿　玖仟　玖佰　玖拾　玖万　玖仟　玖佰　玖拾　玖元　玖角　玖分　"_s);
 }
 
 QTEST_MAIN(MoneyRecordsTest)

@@ -25,6 +25,7 @@ private slots:
     void rangeStartsOnTheCurrentMonth();
     void choicesSurviveAndTheListIsReadAgain();
     void progressIsNotModal();
+    void periodEndingBeforeItStartsIsRefused();
 
 private:
     std::unique_ptr<TestProgram> program;
@@ -101,6 +102,33 @@ void MonthSummaryWindowsTest::progressIsNotModal()
     form.progressBar->setRange(0, 4);
     form.progressBar->setValue(3);
     QCOMPARE(form.findChild<QProgressBar*>(u"ProgressBar1"_s)->value(), 3);
+}
+
+// Such a period printed an opening balance counted to the wrong day.
+void MonthSummaryWindowsTest::periodEndingBeforeItStartsIsRefused()
+{
+    TFormAccountChose form;
+    form.show();
+    form.dateRangeBox->click();
+    form.firstDayPicker->setDate(QDate(2028, 2, 10));
+    form.lastDayPicker->setDate(QDate(2028, 2, 9));
+    form.confirmButton->click();
+    QCOMPARE(messages->texts(), QStringList{u"开始日期不能晚于结束日期"_s});
+    QVERIFY(form.isVisible());
+    QCOMPARE(form.result(), 0);
+    // One day is a period; and days not chosen are not checked.
+    form.lastDayPicker->setDate(QDate(2028, 2, 10));
+    form.confirmButton->click();
+    QCOMPARE(form.result(), int(QDialog::Accepted));
+    QVERIFY(!form.isVisible());
+    form.setResult(0);
+    form.show();
+    form.lastDayPicker->setDate(QDate(2028, 2, 1));
+    form.dateRangeBox->click();
+    form.confirmButton->click();
+    QCOMPARE(form.result(), int(QDialog::Accepted));
+    QVERIFY(!form.isVisible());
+    QCOMPARE(messages->texts().size(), 1);
 }
 
 QTEST_MAIN(MonthSummaryWindowsTest)

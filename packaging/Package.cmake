@@ -6,7 +6,8 @@ set(GW_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
 
 install(TARGETS glidewarden RUNTIME DESTINATION ${GW_INSTALL_APPDIR})
 install(DIRECTORY ${GW_APPDIR}/Res ${GW_APPDIR}/Frf DESTINATION ${GW_INSTALL_APPDIR})
-install(FILES ${GW_APPDIR}/ShortRing.wav ${GW_APPDIR}/Help.html ${GW_PACKAGING_DIR}/Glidewarden.installed
+install(FILES ${GW_APPDIR}/ShortRing.wav ${GW_APPDIR}/Remind.wav ${GW_APPDIR}/Help.html
+              ${GW_PACKAGING_DIR}/Glidewarden.installed
         DESTINATION ${GW_INSTALL_APPDIR})
 install(PROGRAMS ${GW_PACKAGING_DIR}/glidewarden DESTINATION usr/bin)
 install(FILES ${GW_PACKAGING_DIR}/glidewarden.desktop DESTINATION usr/share/applications)

@@ -1,5 +1,6 @@
 #include "Amounts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -30,7 +31,7 @@ double TextToAmount(const QString& text)
     bool ok = false;
     const double value = text.toDouble(&ok);
     if (!ok)
-        throw AmountConversionError(u"“%1”不是有效的金额"_s.arg(text));
+        throw AmountConversionError(InvalidAmountText(text));
     return value;
 }
 
@@ -85,6 +86,16 @@ QString FenText(qint64 fen)
     const qint64 whole = std::llabs(fen);
     const QString text = u"%1.%2"_s.arg(whole / 100).arg(whole % 100, 2, 10, QLatin1Char('0'));
     return fen < 0 ? u"-"_s + text : text;
+}
+
+QString InvalidAmountText(const QString& text)
+{
+    constexpr qsizetype quoted = 40;
+    qsizetype kept = std::min(text.size(), quoted);
+    // Never half of a character outside the basic plane.
+    if (kept < text.size() && text[kept - 1].isHighSurrogate() && text[kept].isLowSurrogate())
+        --kept;
+    return u"“%1”不是有效的金额"_s.arg(text.left(kept));
 }
 
 } // namespace gw

@@ -39,4 +39,8 @@ QString AmountToCapitalText(const QString& fenDigits);
 // The value with at least `width` digits, zero-padded on the left.
 QString ZeroPad(int value, int width);
 
+// "“…”不是有效的金额" for a refused amount text, the text cut to its first 40
+// characters so that a pasted page does not fill the screen.
+QString InvalidAmountText(const QString& text);
+
 } // namespace gw

@@ -11,6 +11,19 @@ namespace {
 
 constexpr qsizetype maxValueBytes = 1022;
 
+// Blanks and tabs only, as the private-profile calls trim: QString::trimmed
+// would also take the full-width space (U+3000) a name may start with.
+QString iniTrimmed(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && (text[begin] == u' ' || text[begin] == u'\t'))
+        ++begin;
+    while (end > begin && (text[end - 1] == u' ' || text[end - 1] == u'\t'))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
 bool isSectionLine(const QString& trimmed)
 {
     return trimmed.startsWith(u'[') && trimmed.contains(u']');
@@ -18,7 +31,7 @@ bool isSectionLine(const QString& trimmed)
 
 QString sectionName(const QString& trimmed)
 {
-    return trimmed.mid(1, trimmed.indexOf(u']') - 1).trimmed();
+    return iniTrimmed(trimmed.mid(1, trimmed.indexOf(u']') - 1));
 }
 
 // The key of a key line, or an empty text for any other line.
@@ -27,7 +40,7 @@ QString keyName(const QString& trimmed)
     if (trimmed.startsWith(u';'))
         return {};
     const qsizetype equals = trimmed.indexOf(u'=');
-    return equals > 0 ? trimmed.left(equals).trimmed() : QString();
+    return equals > 0 ? iniTrimmed(trimmed.left(equals)) : QString();
 }
 
 QString unquoted(const QString& value)
@@ -82,7 +95,7 @@ void IniFile::buildIndex() const
     index = {};
     QHash<QString, int>* keys = nullptr; // of the current section while it is the first of its name
     for (int i = 0; i < lines.size(); ++i) {
-        const QString trimmed = lines[i].trimmed();
+        const QString trimmed = iniTrimmed(lines[i]);
         if (isSectionLine(trimmed)) {
             const QString name = sectionName(trimmed).toCaseFolded();
             keys = nullptr;
@@ -105,15 +118,15 @@ int IniFile::findSection(const QString& section) const
 {
     if (!indexed)
         buildIndex();
-    return index.sections.value(section.trimmed().toCaseFolded(), -1);
+    return index.sections.value(iniTrimmed(section).toCaseFolded(), -1);
 }
 
 int IniFile::findKey(int sectionLine, const QString& key) const
 {
     if (!indexed)
         buildIndex();
-    const QString section = sectionName(lines[sectionLine].trimmed()).toCaseFolded();
-    return index.keys.value(section).value(key.trimmed().toCaseFolded(), -1);
+    const QString section = sectionName(iniTrimmed(lines[sectionLine])).toCaseFolded();
+    return index.keys.value(section).value(iniTrimmed(key).toCaseFolded(), -1);
 }
 
 QString IniFile::value(const QString& section, const QString& key, const QString& fallback) const
@@ -123,7 +136,7 @@ QString IniFile::value(const QString& section, const QString& key, const QString
     if (keyLine < 0)
         return fallback;
     const QString& line = lines[keyLine];
-    return cutToBytes(unquoted(line.mid(line.indexOf(u'=') + 1).trimmed()), fileEncoding, maxValueBytes);
+    return cutToBytes(unquoted(iniTrimmed(line.mid(line.indexOf(u'=') + 1))), fileEncoding, maxValueBytes);
 }
 
 bool IniFile::setValue(const QString& section, const QString& key, const QString& value)
@@ -134,7 +147,7 @@ bool IniFile::setValue(const QString& section, const QString& key, const QString
     const int keyLine = sectionLine < 0 ? -1 : findKey(sectionLine, key);
     indexed = false;
     if (sectionLine < 0) {
-        if (!lines.isEmpty() && !lines.back().trimmed().isEmpty())
+        if (!lines.isEmpty() && !iniTrimmed(lines.back()).isEmpty())
             insertLine(lines.size(), QString());
         insertLine(lines.size(), u'[' + section + u']');
         insertLine(lines.size(), key + u'=' + value);
@@ -142,7 +155,7 @@ bool IniFile::setValue(const QString& section, const QString& key, const QString
     }
     if (keyLine >= 0) {
         const QString& line = lines[keyLine];
-        const QString existingKey = line.left(line.indexOf(u'=')).trimmed();
+        const QString existingKey = iniTrimmed(line.left(line.indexOf(u'=')));
         lines[keyLine] = existingKey + u'=' + value;
         rawLines[keyLine].reset();
         return true;
@@ -150,7 +163,7 @@ bool IniFile::setValue(const QString& section, const QString& key, const QString
     // After the section's last non-blank line, before the blank lines that separate it from the next.
     int insertAt = sectionLine + 1;
     for (int i = sectionLine + 1; i < lines.size(); ++i) {
-        const QString trimmed = lines[i].trimmed();
+        const QString trimmed = iniTrimmed(lines[i]);
         if (isSectionLine(trimmed))
             break;
         if (!trimmed.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "Messages.h"
+#include "SavableText.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -32,6 +33,15 @@ bool prepareAndRun(QSqlQuery& query, const SqlText& sql, QString* error)
     return true;
 }
 
+bool hasUnsavableValue(const SqlText& sql)
+{
+    for (const QVariant& value : sql.values) {
+        if (value.typeId() == QMetaType::QString && !IsSavableText(value.toString()))
+            return true;
+    }
+    return false;
+}
+
 bool isRead(const QString& sql)
 {
     return sql.trimmed().startsWith(u"Select"_s, Qt::CaseInsensitive);
@@ -42,6 +52,11 @@ bool isRead(const QString& sql)
 bool runQuery(QSqlQuery& query, const SqlText& sql, QString* error)
 {
     query.finish();
+    // Every text the operator typed reaches the database here.
+    if (hasUnsavableValue(sql)) {
+        *error = UnsavableTextMessage();
+        return false;
+    }
     // Qt's PostgreSQL driver reads a forward-only result row by row from the
     // server, and any other statement on the connection meanwhile throws the
     // rest away ("Query results lost"); lists read rows while a timer tick or

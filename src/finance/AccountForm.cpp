@@ -4,6 +4,7 @@
 #include "Amounts.h"
 #include "Globals.h"
 #include "Messages.h"
+#include "SavableText.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -203,7 +204,7 @@ bool TFormAccount::CreateAccount()
     case SaveAccountOutcome::Failed:
         break;
     }
-    messages().information(u"无法打开数据库"_s);
+    messages().information(WriteFailureText(error, u"无法打开数据库"_s));
     return false;
 }
 

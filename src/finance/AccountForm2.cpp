@@ -4,6 +4,7 @@
 #include "Accounts.h"
 #include "DrawForm.h"
 #include "Messages.h"
+#include "SavableText.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -137,7 +138,7 @@ void TFormAccount2::ActionEditAccountExecute()
             return;
         case SaveAccountOutcome::NotFound:
         case SaveAccountOutcome::Failed:
-            messages().information(u"无法打开数据库"_s);
+            messages().information(WriteFailureText(error, u"无法打开数据库"_s));
             return;
         }
     }

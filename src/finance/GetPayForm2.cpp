@@ -8,6 +8,7 @@
 #include "MoneyRecords.h"
 #include "Parameters.h"
 #include "Receivables.h"
+#include "SavableText.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -252,7 +253,7 @@ bool TFormGetPay2::refused(const GetPayResult& result)
     case Status::Saved:
         return false;
     case Status::Failed:
-        messages().information(u"SQL命令执行出错"_s);
+        messages().information(WriteFailureText(result.error, u"SQL命令执行出错"_s));
         return true;
     case Status::AmountNotNumeric:
     case Status::AmountTooPrecise:
@@ -374,7 +375,7 @@ void TFormGetPay2::SaveCustomerExecute()
         break; // already listed: nothing to write
     case ParameterOutcome::Missing:
     case ParameterOutcome::Failed:
-        messages().information(u"读入客户名称失败"_s);
+        messages().information(WriteFailureText(error, u"读入客户名称失败"_s));
         return;
     }
     messages().information(u"客户名称保存成功"_s);

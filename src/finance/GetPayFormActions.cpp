@@ -8,6 +8,7 @@
 #include "MoneyRecords.h"
 #include "Parameters.h"
 #include "PrintPreview.h"
+#include "SavableText.h"
 #include "Settings.h"
 #include "Voucher.h"
 
@@ -35,7 +36,7 @@ void TFormGetPay::report(const MoneyRecordResult& result)
     case Status::Saved:
         return;
     case Status::Failed:
-        messages().information(u"SQL命令执行出错"_s);
+        messages().information(WriteFailureText(result.error, u"SQL命令执行出错"_s));
         return;
     case Status::NoAccount:
         accountCombo->setFocus();
@@ -182,7 +183,7 @@ void TFormGetPay::SaveCustomerExecute()
         break; // already listed: nothing to write
     case ParameterOutcome::Missing:
     case ParameterOutcome::Failed:
-        messages().information(u"读入客户名称失败"_s);
+        messages().information(WriteFailureText(error, u"读入客户名称失败"_s));
         return;
     }
     messages().information(u"客户名称保存成功"_s);

@@ -1,5 +1,6 @@
 #include "MoneyTotals.h"
 
+#include "Amounts.h"
 #include "Database.h"
 #include "DateText.h"
 #include "Query.h"
@@ -99,7 +100,7 @@ bool IsCountableAmount(double amount)
 
 QString AmountNotCountableText(const QString& amountText)
 {
-    return u"“%1”不是有效的金额"_s.arg(amountText);
+    return InvalidAmountText(amountText);
 }
 
 double FromMicros(qint64 micros)

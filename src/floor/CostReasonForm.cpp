@@ -3,6 +3,7 @@
 #include "Amounts.h"
 #include "CostEntries.h"
 #include "Messages.h"
+#include "SavableText.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -85,7 +86,7 @@ void TFormCostReason::ActionYesExecute()
         messages().information(u"找不到要修改的项目"_s);
         return;
     case SaveItemOutcome::Failed:
-        messages().information(u"数据库打开失败"_s);
+        messages().information(WriteFailureText(error, u"数据库打开失败"_s));
         return;
     }
 }

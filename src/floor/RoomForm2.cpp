@@ -4,6 +4,7 @@
 #include "Messages.h"
 #include "RoomCatalogue.h"
 #include "RoomStates.h"
+#include "SavableText.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -139,7 +140,7 @@ void TFormRoom2::ActionYesExecute()
         messages().information(u"找不到要修改的记录"_s);
         return;
     case SaveRoomOutcome::Failed:
-        messages().information(u"数据库打开失败"_s);
+        messages().information(WriteFailureText(error, u"数据库打开失败"_s));
         return;
     }
 }

@@ -62,7 +62,7 @@ FenEntry ParseFen(const QString& text)
     // Ten thousand million yuan, as the finance windows refuse larger amounts.
     if (!std::isfinite(amount) || amount >= 1e10) {
         entry.status = FenEntry::Status::NoNumber;
-        entry.error = u"“%1”不是有效的金额"_s.arg(trimmed);
+        entry.error = InvalidAmountText(trimmed);
         return entry;
     }
     entry.fen = AmountToFen(amount);

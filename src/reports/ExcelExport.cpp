@@ -13,6 +13,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -21,6 +22,13 @@ using namespace Qt::StringLiterals;
 namespace gw {
 
 namespace {
+
+qsizetype rowLimitForTests = 0;
+
+bool tooManyRows(const ExportTable& table)
+{
+    return table.rows.size() > (rowLimitForTests > 0 ? rowLimitForTests : ExportSheetRowLimit);
+}
 
 bool isNumber(const QVariant& value)
 {
@@ -97,23 +105,32 @@ QString uniquePath(const QString& folder, const QString& stem)
 }
 
 // Writes the workbook under `path` + ".tmp" and renames it over `path` only
-// when it is complete, so no half-written workbook ever carries the name.
-bool writeInPlace(const ExportTable& table, const QDate& today, const QString& path, QString* error)
+// when it is complete, so no half-written workbook ever carries the name. A
+// place where not even an empty file can be made is FolderUnwritable; a
+// write that fails after that (a full disk) is WriteFailed.
+ExportStatus writeInPlace(const ExportTable& table, const QDate& today, const QString& path, QString* error)
 {
     const QString temporary = path + u".tmp"_s;
+    {
+        QFile probe(temporary);
+        if (!probe.open(QIODevice::WriteOnly)) {
+            *error = probe.errorString();
+            return ExportStatus::FolderUnwritable;
+        }
+    }
     if (!WriteWorkbook(table, today, temporary, error)) {
         QFile::remove(temporary);
-        return false;
+        return ExportStatus::WriteFailed;
     }
     std::error_code renameError;
     std::filesystem::rename(QFile::encodeName(temporary).toStdString(), QFile::encodeName(path).toStdString(),
                             renameError);
     if (renameError) {
         QFile::remove(temporary);
-        *error = u"无法写入文件：%1"_s.arg(path);
-        return false;
+        *error = QString::fromLocal8Bit(renameError.message());
+        return ExportStatus::WriteFailed;
     }
-    return true;
+    return ExportStatus::Opened;
 }
 
 ExportResult openWritten(const QString& path)
@@ -154,6 +171,7 @@ bool WriteWorkbook(const ExportTable& table, const QDate& today, const QString& 
         *error = u"无法建立工作簿"_s;
         return false;
     }
+    errno = 0;
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
     const QString dateLine = u"日期:"_s + today.toString(u"yyyy年MM月dd日"_s);
     const QList<int> widths = fittedWidths(table, dateLine);
@@ -187,11 +205,19 @@ bool WriteWorkbook(const ExportTable& table, const QDate& today, const QString& 
         }
     }
     const lxw_error closed = workbook_close(workbook);
+    const int systemError = errno;
     if (!written || closed != LXW_NO_ERROR) {
-        *error = QString::fromUtf8(lxw_strerror(closed));
+        // The library's own text says only which step failed; the system's
+        // says why ("No space left on device").
+        *error = systemError != 0 ? qt_error_string(systemError) : QString::fromUtf8(lxw_strerror(closed));
         return false;
     }
     return true;
+}
+
+void SetExportRowLimitForTests(qsizetype rows)
+{
+    rowLimitForTests = rows;
 }
 
 QString ExportFolder()
@@ -207,6 +233,10 @@ QString ExportFileName(const QString& listName)
 ExportResult ExportTableToExcel(const ExportTable& table, const QString& listName)
 {
     ExportResult result;
+    if (tooManyRows(table)) {
+        result.status = ExportStatus::TooManyRows;
+        return result;
+    }
     result.status = ExportStatus::FolderUnwritable;
     const QString folder = ExportFolder();
     if (!QDir().mkpath(folder)) {
@@ -218,7 +248,8 @@ ExportResult ExportTableToExcel(const ExportTable& table, const QString& listNam
     QString stem = ExportFileName(listName);
     stem.chop(5); // ".xlsx"
     const QString path = uniquePath(folder, stem);
-    if (!writeInPlace(table, Clock::today(), path, &result.error))
+    result.status = writeInPlace(table, Clock::today(), path, &result.error);
+    if (result.status != ExportStatus::Opened)
         return result;
     return openWritten(path);
 }
@@ -229,7 +260,12 @@ ExportResult ExportTableToExcelFile(const ExportTable& table, const QString& cho
     if (!path.endsWith(u".xlsx"_s, Qt::CaseInsensitive))
         path += u".xlsx"_s;
     ExportResult result;
-    if (!writeInPlace(table, Clock::today(), path, &result.error))
+    if (tooManyRows(table)) {
+        result.status = ExportStatus::TooManyRows;
+        return result;
+    }
+    result.status = writeInPlace(table, Clock::today(), path, &result.error);
+    if (result.status != ExportStatus::Opened)
         return result;
     return openWritten(path);
 }
@@ -242,11 +278,15 @@ QString ExportResultMessage(const ExportResult& result)
     case ExportStatus::NoProgram:
         return u"本机未安装EXCEL,本功能必须在安装有EXCEL的电脑上才能运行!\n"_s +
                QDir::toNativeSeparators(result.path);
+    case ExportStatus::TooManyRows:
+        return u"记录数超过Excel工作表的行数上限（1048573条），请缩小查询范围后再导出"_s;
     case ExportStatus::WriteFailed:
     case ExportStatus::FolderUnwritable:
         break;
     }
-    return u"建立Excel对象不成功，请重试!"_s;
+    if (result.error.isEmpty())
+        return u"建立Excel对象不成功，请重试!"_s;
+    return u"建立Excel对象不成功，请重试!\n"_s + result.error;
 }
 
 } // namespace gw

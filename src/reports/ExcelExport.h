@@ -26,16 +26,24 @@ QString ExportDateText(const QVariant& value);
 // in row 3, the rows from row 4, columns as wide as their longest text.
 bool WriteWorkbook(const ExportTable& table, const QDate& today, const QString& path, QString* error);
 
+// The most rows a list can have to fit on one sheet below the date line and
+// the titles (a sheet holds 1,048,576 rows, data begins on row 4).
+constexpr qsizetype ExportSheetRowLimit = 1048573;
+// Tests lower the limit to try it without a million rows; 0 restores it.
+void SetExportRowLimitForTests(qsizetype rows);
+
 // The export folder in DataDir: beside the program when portable, in the user's data folder when installed.
 QString ExportFolder();
 
 // FolderUnwritable: the export folder could not be made or written in, so
 // nothing was saved; the caller may ask the operator for another place.
-enum class ExportStatus { Opened, NoProgram, WriteFailed, FolderUnwritable };
+// WriteFailed: the workbook was begun but could not be written (a full disk);
+// another place would not help. TooManyRows: refused before writing.
+enum class ExportStatus { Opened, NoProgram, WriteFailed, FolderUnwritable, TooManyRows };
 struct ExportResult {
     ExportStatus status = ExportStatus::WriteFailed;
     QString path; // the saved workbook; empty when nothing was saved
-    QString error;
+    QString error; // the system's reason for a failed write
 };
 
 // Saves the table as a new workbook in the export folder, named after the
@@ -48,7 +56,8 @@ ExportResult ExportTableToExcelFile(const ExportTable& table, const QString& pat
 // The name an export of the list gets now: the list's name and the moment.
 QString ExportFileName(const QString& listName);
 
-// The operator's text for a result; empty when the workbook was opened.
+// The operator's text for a result; empty when the workbook was opened. A
+// failed write names the system's reason on a second line.
 QString ExportResultMessage(const ExportResult& result);
 
 } // namespace gw

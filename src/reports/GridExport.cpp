@@ -37,7 +37,19 @@ QVariant exportValue(const QVariant& value, GridColumn::Format format)
     case GridColumn::Format::Text:
         break;
     }
-    return value.toString();
+    // A text column may show a key the query gives as a number (the record
+    // and room numbers of the operating report): it stays a number, as in the
+    // lists that declare such columns Integer. Stored text stays text.
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return value;
+    default:
+        return value.toString();
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "AskForm.h"
 #include "Messages.h"
+#include "SavableText.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -133,7 +134,7 @@ void ParameterPage::AddParameterExecute(int type)
         messages().information(text(texts[type].takenNew));
         return;
     case ParameterOutcome::Failed:
-        messages().information(u"读入帐款参数失败"_s);
+        messages().information(WriteFailureText(error, u"读入帐款参数失败"_s));
         return;
     default:
         LoadParameterList(type);
@@ -169,7 +170,7 @@ void ParameterPage::EditParameterExecute(int type)
         messages().information(u"该参数已经被删除"_s);
         return;
     case ParameterOutcome::Failed:
-        messages().information(u"读入帐款参数失败"_s);
+        messages().information(WriteFailureText(error, u"读入帐款参数失败"_s));
         return;
     case ParameterOutcome::Done:
         LoadParameterList(type);

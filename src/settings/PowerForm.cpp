@@ -2,6 +2,7 @@
 
 #include "Login.h"
 #include "Messages.h"
+#include "SavableText.h"
 #include "Users.h"
 
 #include <QCheckBox>
@@ -122,7 +123,7 @@ void TFormPower::ActionYesExecute()
     case SaveUserOutcome::NotFound:
         return;
     case SaveUserOutcome::Failed:
-        messages().information(u"数据库打开失败"_s);
+        messages().information(WriteFailureText(error, u"数据库打开失败"_s));
         return;
     }
 }

@@ -70,18 +70,25 @@ void AmountsTest::textToAmount()
 void AmountsTest::textToAmountStopsOnNumericLookingNonsense_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::newRow("point") << u"."_s;
-    QTest::newRow("two points") << u"1.2.3"_s;
+    QTest::addColumn<QString>("quoted");
+    QTest::newRow("point") << u"."_s << u"."_s;
+    QTest::newRow("two points") << u"1.2.3"_s << u"1.2.3"_s;
+    // A pasted page of digits is quoted by its first 40 characters only.
+    const QString forty = u"1.2."_s + QString(36, u'0');
+    QTest::newRow("40 characters") << forty << forty;
+    QTest::newRow("41 characters") << forty + u"7"_s << forty;
+    QTest::newRow("5000 characters") << forty + QString(4960, u'.') << forty;
 }
 
 void AmountsTest::textToAmountStopsOnNumericLookingNonsense()
 {
     QFETCH(QString, text);
+    QFETCH(QString, quoted);
     try {
         TextToAmount(text);
         QFAIL("no error raised");
     } catch (const AmountConversionError& error) {
-        QCOMPARE(error.message(), u"“%1”不是有效的金额"_s.arg(text));
+        QCOMPARE(error.message(), u"“%1”不是有效的金额"_s.arg(quoted));
     }
 }
 

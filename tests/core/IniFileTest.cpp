@@ -23,6 +23,9 @@ private slots:
     void readsUtf8WithBomAndWritesItBack();
     void newFileIsUtf8AndCreatesSectionAndKey();
     void quotesAndBlanksAroundValues();
+    void fullWidthSpaceIsKept_data();
+    void fullWidthSpaceIsKept();
+    void writeKeepsFullWidthSpaceInKey();
     void longValueIsCut();
     void cutKeepsWholeCharacters_data();
     void cutKeepsWholeCharacters();
@@ -135,6 +138,51 @@ void IniFileTest::quotesAndBlanksAroundValues()
     QCOMPARE(ReadIniValue(u"Setting"_s, u"RingFile"_s, QString(), path), u"C:\\Ring Files\\a.wav"_s);
     // A key that is present but empty reads as empty, not as the default.
     QCOMPARE(ReadIniValue(u"Setting"_s, u"RingMode"_s, u"一次响铃"_s, path), QString());
+}
+
+// Only blanks and tabs are trimmed: a name that starts or ends with a
+// full-width space (U+3000) was written and found with it.
+void IniFileTest::fullWidthSpaceIsKept_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("value starts with it, GBK")
+        << gbk(u"[Glidewarden]\r\nLastUser=\u3000张三\r\n"_s) << u"Glidewarden"_s << u"LastUser"_s << u"\u3000张三"_s;
+    QTest::newRow("value ends with it, UTF-8")
+        << u"[Glidewarden]\nLastUser=张三\u3000\n"_s.toUtf8() << u"Glidewarden"_s << u"LastUser"_s << u"张三\u3000"_s;
+    QTest::newRow("blanks and tabs around it")
+        << u"[Glidewarden]\nLastUser= \t\u3000张三\u3000\t \n"_s.toUtf8() << u"Glidewarden"_s << u"LastUser"_s
+        << u"\u3000张三\u3000"_s;
+    QTest::newRow("value of it alone")
+        << u"[Glidewarden]\nLastUser=\u3000\n"_s.toUtf8() << u"Glidewarden"_s << u"LastUser"_s << u"\u3000"_s;
+    QTest::newRow("key with it is another key")
+        << u"[Setting]\n\u3000RingMode=多次响铃\n"_s.toUtf8() << u"Setting"_s << u"RingMode"_s << u"(default)"_s;
+    QTest::newRow("key with it found by its name")
+        << u"[Setting]\n\u3000RingMode=多次响铃\n"_s.toUtf8() << u"Setting"_s << u"\u3000RingMode"_s << u"多次响铃"_s;
+    QTest::newRow("section with it is another section")
+        << u"[\u3000Setting]\nRingMode=多次响铃\n"_s.toUtf8() << u"Setting"_s << u"RingMode"_s << u"(default)"_s;
+    QTest::newRow("section with it found by its name")
+        << u"[Setting\u3000]\nRingMode=多次响铃\n"_s.toUtf8() << u"Setting\u3000"_s << u"RingMode"_s << u"多次响铃"_s;
+}
+
+void IniFileTest::fullWidthSpaceIsKept()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    write(path, file);
+    QCOMPARE(ReadIniValue(section, key, u"(default)"_s, path), value);
+}
+
+void IniFileTest::writeKeepsFullWidthSpaceInKey()
+{
+    write(path, u"[Setting]\n\u3000RingMode=多次响铃\n"_s.toUtf8());
+    QVERIFY(WriteIniValue(u"Setting"_s, u"RingMode"_s, u"一次响铃"_s, path));
+    QVERIFY(WriteIniValue(u"Setting"_s, u"\u3000RingMode"_s, u"\u3000不响铃"_s, path));
+    QCOMPARE(read(path), u"[Setting]\n\u3000RingMode=\u3000不响铃\nRingMode=一次响铃\n"_s.toUtf8());
 }
 
 void IniFileTest::longValueIsCut()

@@ -127,6 +127,8 @@ void MoneyRecordsTest::amountChecks_data()
     QTest::newRow("too large") << u"10000000000"_s << u"“10000000000”不是有效的金额"_s << 0.0;
     QTest::newRow("far too large") << u"99999999999999999999"_s << u"“99999999999999999999”不是有效的金额"_s
                                    << 0.0;
+    QTest::newRow("too large, quoted cut to 40 characters")
+        << QString(300, u'9') << u"“"_s + QString(40, u'9') + u"”不是有效的金额"_s << 0.0;
 }
 
 void MoneyRecordsTest::amountChecks()

@@ -10,6 +10,8 @@
 #      Yes, the main window on a new database). Pictures of it are left in
 #      build/package-test/pictures.
 # Usage: tests/package/check-package.sh build/release/glidewarden_<version>_amd64.deb
+# The program folder the package was made from is build/release/Glidewarden
+# beside the package (GW_PACKAGE_APPDIR names another).
 # GW_PACKAGE_TEST_ROOT=skip leaves step 3 out. The debootstrapped base root
 # is kept in build/package-test/debian-12-base and reused.
 set -euo pipefail
@@ -59,10 +61,26 @@ dpkg-deb -c "$deb" | awk '{print $1, $2, $6}' > "$listing"
 expect_entry() { grep -Fqx -e "$1" "$listing" || fail "package lacks '$1'"; }
 expect_entry "-rwxr-xr-x root/root ./opt/glidewarden/glidewarden"
 expect_entry "-rwxr-xr-x root/root ./usr/bin/glidewarden"
-for file in Glidewarden.installed ShortRing.wav Help.html Res/White64.jpg Res/Logo.jpg Res/Glidewarden.png \
+for file in Glidewarden.installed ShortRing.wav Remind.wav Help.html Res/White64.jpg Res/Logo.jpg Res/Glidewarden.png \
             Frf/Ticket.html Frf/BillReport.html; do
     expect_entry "-rw-r--r-- root/root ./opt/glidewarden/$file"
 done
+# Every file the build put in the program folder beside the program (pictures,
+# sounds, templates, help) is loaded from there and must ship, so a new one
+# cannot be left out of the package unnoticed. What a run of the program
+# leaves there (database, options, backups, exports) is no part of it.
+appdir=${GW_PACKAGE_APPDIR:-$(dirname "$deb")/Glidewarden}
+[ -d "$appdir/Res" ] && [ -d "$appdir/Frf" ] || fail "no program folder with Res/ and Frf/ at $appdir"
+from_build=0
+while IFS= read -r -d '' file; do
+    relative=${file#"$appdir"/}
+    case "$relative" in
+        glidewarden | Glidewarden.db* | Glidewarden.ini* | 数据库备份/* | 导出数据/* | *.part | *.tmp) continue ;;
+    esac
+    expect_entry "-rw-r--r-- root/root ./opt/glidewarden/$relative"
+    from_build=$((from_build + 1))
+done < <(find "$appdir" -type f -print0 | sort -z)
+ok "program folder: all $from_build files the build put in $appdir are in the package"
 expect_entry "-rw-r--r-- root/root ./usr/share/applications/glidewarden.desktop"
 expect_entry "-rw-r--r-- root/root ./usr/share/icons/hicolor/256x256/apps/glidewarden.png"
 # A build folder's own data must never ship.

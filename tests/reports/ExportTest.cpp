@@ -1,16 +1,23 @@
+#include "BillReportForm.h"
 #include "DataGrid.h"
 #include "ExcelExport.h"
 #include "GridExport.h"
 #include "RecordingOpener.h"
+#include "ReportTestData.h"
 #include "ScriptedMessages.h"
 #include "TestProgram.h"
 #include "XlsxReader.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTableView>
 #include <QTest>
+
+#include <csignal>
+#include <cerrno>
+#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 using namespace gw;
@@ -32,6 +39,10 @@ private slots:
     void cancelledPlaceWritesNothing();
     void listThatIsNotOpenWritesNothing();
     void exportRemovesWorkbooksLeftByKilledExports();
+    void operatingReportWritesKeysAsNumbers();
+    void listLongerThanASheetIsRefused_data();
+    void listLongerThanASheetIsRefused();
+    void fullDiskGivesTheReasonNotAQuestion();
 
 private:
     XlsxSheet readBack(const QString& path);
@@ -55,6 +66,7 @@ void ExportTest::init()
 
 void ExportTest::cleanup()
 {
+    SetExportRowLimitForTests(0);
     grid.reset();
     dialogs.reset();
     opener.reset();
@@ -204,7 +216,7 @@ void ExportTest::unwritableFolderSaysSo()
     blocker.close();
     dialogs->answers = {program->appDir() + u"没有的文件夹/帐单.xlsx"_s};
     ExportGridToExcel(*billGrid(), u"帐单列表"_s);
-    QCOMPARE(messages->texts(), QStringList{u"建立Excel对象不成功，请重试!"_s});
+    QCOMPARE(messages->texts(), QStringList{u"建立Excel对象不成功，请重试!\n"_s + qt_error_string(ENOENT)});
     QVERIFY(opener->opened.isEmpty());
 }
 
@@ -274,6 +286,94 @@ void ExportTest::exportRemovesWorkbooksLeftByKilledExports()
         QVERIFY2(!folder.exists(file), qPrintable(file));
     for (const QString& file : others)
         QVERIFY2(folder.exists(file), qPrintable(file));
+}
+
+// The operating report's lists declare their record and room numbers as
+// plain columns; the query gives them as numbers, and they were written as
+// text cells where the bill list writes number cells.
+void ExportTest::operatingReportWritesKeysAsNumbers()
+{
+    program->copyProgramFiles();
+    program->createAndOpenDatabase();
+    const int room = addRoom(u"A01"_s, u"空闲"_s);
+    const int bill = addReportBill(u"0240105001"_s, u"2024-01-05 09:30:00"_s, u"A01"_s, 12.5);
+    TFormBillReport form;
+    form.show();
+    form.ActionToExcelExecute();
+    form.byRoomButton->setChecked(true);
+    form.ActionToExcelExecute();
+    QVERIFY(messages->shown.isEmpty());
+    QCOMPARE(opener->opened.size(), 2);
+    const XlsxSheet bills = readBack(opener->opened[0]);
+    QCOMPARE(bills.cells.value(u"A3"_s).text, u"记录号"_s);
+    QCOMPARE(bills.cells.value(u"A4"_s), (XlsxCell{u"n"_s, QString::number(bill)}));
+    QCOMPARE(bills.cells.value(u"B4"_s), (XlsxCell{u"s"_s, u"0240105001"_s})); // a serial stays text
+    QCOMPARE(bills.cells.value(u"C4"_s), (XlsxCell{u"s"_s, u"A01"_s}));
+    const XlsxSheet rooms = readBack(opener->opened[1]);
+    QCOMPARE(rooms.cells.value(u"A3"_s).text, u"房间编号"_s);
+    QCOMPARE(rooms.cells.value(u"A4"_s), (XlsxCell{u"n"_s, QString::number(room)}));
+    QCOMPARE(rooms.cells.value(u"B4"_s), (XlsxCell{u"s"_s, u"A01"_s}));
+    QCOMPARE(rooms.cells.value(u"F4"_s), (XlsxCell{u"n"_s, u"12.5"_s}));
+}
+
+// A sheet holds 1,048,573 rows below the date line and the titles; a longer
+// list would be cut short or fail half written. The limit is lowered here to
+// try it on a short list.
+void ExportTest::listLongerThanASheetIsRefused_data()
+{
+    QTest::addColumn<bool>("folderWritable");
+    QTest::newRow("export folder") << true;
+    QTest::newRow("place chosen") << false;
+}
+
+void ExportTest::listLongerThanASheetIsRefused()
+{
+    QFETCH(bool, folderWritable);
+    if (!folderWritable) {
+        QFile blocker(program->appDir() + u"导出数据"_s);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    QTemporaryDir elsewhere;
+    dialogs->answers = {elsewhere.filePath(u"帐单.xlsx"_s)};
+    SetExportRowLimitForTests(1);
+    DataGrid* grid2 = billGrid(); // two rows
+    ExportGridToExcel(*grid2, u"帐单列表"_s);
+    QCOMPARE(messages->texts(),
+             QStringList{u"记录数超过Excel工作表的行数上限（1048573条），请缩小查询范围后再导出"_s});
+    QVERIFY(dialogs->started.isEmpty());
+    QVERIFY(opener->opened.isEmpty());
+    QCOMPARE(QDir(program->appDir() + u"导出数据"_s).entryList(QDir::Files), QStringList());
+    QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files), QStringList());
+    QCOMPARE(ExportTableToExcelFile(GridExportTable(*grid2), elsewhere.filePath(u"帐单.xlsx"_s)).status,
+             ExportStatus::TooManyRows);
+
+    // A list that just fits is written.
+    messages->shown.clear();
+    SetExportRowLimitForTests(2);
+    ExportGridToExcel(*grid2, u"帐单列表"_s);
+    QVERIFY(messages->shown.isEmpty());
+    QCOMPARE(opener->opened.size(), 1);
+    QCOMPARE(readBack(opener->opened.first()).cells.value(u"B5"_s).text, u"0012"_s);
+}
+
+// A write that fails once the workbook is begun (the disk full) used to ask
+// where to save it instead, as if the folder were read-only, and never said
+// why. A file size limit stands in for the full disk.
+void ExportTest::fullDiskGivesTheReasonNotAQuestion()
+{
+    rlimit before{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 512;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    ExportGridToExcel(*billGrid(), u"帐单列表"_s);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    QCOMPARE(messages->texts(), QStringList{u"建立Excel对象不成功，请重试!\n"_s + qt_error_string(EFBIG)});
+    QVERIFY(dialogs->started.isEmpty());
+    QVERIFY(opener->opened.isEmpty());
+    QCOMPARE(QDir(program->appDir() + u"导出数据"_s).entryList(QDir::Files), QStringList());
 }
 
 QTEST_MAIN(ExportTest)

@@ -189,7 +189,7 @@ void CakeFormTest::pieChartsByMagnitudeAndGridListsEveryGroup()
     QCOMPARE(pie->slices()[0]->value(), 80.0);
     QCOMPARE(pie->slices()[1]->label(), u"赵六 -20"_s);
     QCOMPARE(pie->slices()[1]->value(), 20.0);
-    QVERIFY(pie->slices()[1]->isLabelVisible());
+    QVERIFY(textsOf(form->chart).contains(u"赵六 -20"_s));
     QCOMPARE(legendOf(form->chart), (QStringList{u"张三 80.0%"_s, u"赵六 20.0%"_s}));
 
     // The group that nets zero is missing from the chart but listed.

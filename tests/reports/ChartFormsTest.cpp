@@ -1,3 +1,4 @@
+#include "Amounts.h"
 #include "BillCakeForm.h"
 #include "Database.h"
 #include "RecordingOpener.h"
@@ -41,6 +42,8 @@ private slots:
     void namesShowAsTyped_data();
     void namesShowAsTyped();
     void barMarksShowWholeAmounts();
+    void twentyBarsShowEveryNameAndValue();
+    void smallSlicesMarksDoNotOverlap();
 
 private:
     std::unique_ptr<TestProgram> program;
@@ -98,6 +101,39 @@ QStringList textsOf(ChartWindow& form)
     return shown;
 }
 
+// The text items the chart shows now, once its layout has settled.
+QList<QGraphicsTextItem*> shownItems(ChartWindow& form)
+{
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::processEvents();
+        form.chartView->grab();
+    }
+    QList<QGraphicsTextItem*> shown;
+    for (QGraphicsItem* item : form.chartView->scene()->items()) {
+        auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+        if (text && text->isVisible())
+            shown << text;
+    }
+    return shown;
+}
+
+// The shown item that says `full`: in full, or shortened with `full` as its
+// tooltip.
+QGraphicsTextItem* itemSaying(const QList<QGraphicsTextItem*>& shown, const QString& full)
+{
+    for (QGraphicsTextItem* item : shown)
+        if (item->toPlainText() == full || item->toolTip() == full)
+            return item;
+    return nullptr;
+}
+
+// Names as a rink gives them to its rooms and areas.
+const QStringList roomNames{
+    u"一号冰场A区"_s,   u"一号冰场B区"_s,   u"VIP包厢01"_s,      u"VIP包厢02"_s,     u"儿童乐园滑道"_s,
+    u"速滑训练道3号"_s, u"花样滑冰练习区"_s, u"情侣包厢08"_s,     u"豪华KTV包厢12"_s, u"冰球场（东）"_s,
+    u"冰球场（西）"_s,  u"教学区1"_s,        u"教学区2"_s,        u"旱冰场北侧"_s,    u"旱冰场南侧"_s,
+    u"亲子包厢Family"_s, u"二楼观景台"_s,    u"休息区吧台"_s,     u"会员专享区"_s,    u"Room 20"_s};
+
 void addBill(const QString& room, double rent, const QString& begin)
 {
     QString error;
@@ -125,7 +161,7 @@ void ChartFormsTest::roomChartAsPieAndBars()
     QVERIFY(pie);
     QCOMPARE(pie->count(), 2);
     QCOMPARE(pie->slices()[0]->label(), u"空闲 2"_s);
-    QVERIFY(pie->slices()[0]->isLabelVisible());
+    QVERIFY(textsOf(form).contains(u"空闲 2"_s));
     QCOMPARE(legendOf(form), (QStringList{u"空闲 66.7%"_s, u"占用 33.3%"_s}));
 
     // Switching to bars reads the database again: the room added meanwhile shows.
@@ -261,6 +297,78 @@ void ChartFormsTest::barMarksShowWholeAmounts()
     const QStringList shown = textsOf(form);
     QVERIFY2(shown.contains(u"1234567.5"_s), qPrintable(shown.join(u" | "_s)));
     QVERIFY2(shown.contains(u"12345.67"_s), qPrintable(shown.join(u" | "_s)));
+}
+
+// Twenty bars at the window's own size: every bar says its name and its
+// value, none cut to "…", and no two of these texts cover each other.
+void ChartFormsTest::twentyBarsShowEveryNameAndValue()
+{
+    QList<ChartPoint> expected;
+    for (qsizetype i = 0; i < roomNames.size(); ++i) {
+        const double rent = double(9876543 - i * 432150) / 100; // whole fen, as the database sums them
+        addRoom(roomNames[i], u"空闲"_s);
+        addBill(roomNames[i], rent, u"2026-12-01 10:00:00"_s);
+        expected.append({roomNames[i], rent});
+    }
+    TFormBillCake form;
+    form.displayChoice->setCurrentIndex(1);
+    form.show();
+    QCOMPARE(form.points(), expected);
+    const QList<QGraphicsTextItem*> shown = shownItems(form);
+    const QRectF chartBox = form.chartView->chart()->sceneBoundingRect();
+    QList<QRectF> names;
+    QList<QRectF> values;
+    for (const ChartPoint& point : std::as_const(expected)) {
+        QGraphicsTextItem* name = itemSaying(shown, point.label);
+        QVERIFY2(name, qPrintable(point.label));
+        QGraphicsTextItem* value = itemSaying(shown, AmountToText(point.value));
+        QVERIFY2(value, qPrintable(AmountToText(point.value)));
+        names << name->sceneBoundingRect();
+        values << value->sceneBoundingRect();
+        QVERIFY2(chartBox.contains(names.last()), qPrintable(point.label));
+        QVERIFY2(chartBox.contains(values.last()), qPrintable(point.label));
+    }
+    for (QGraphicsTextItem* item : shown)
+        QVERIFY2(!item->toPlainText().contains(u'…'), qPrintable(item->toPlainText()));
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        for (qsizetype j = 0; j < i; ++j) {
+            QVERIFY2(!names[i].intersects(names[j]), qPrintable(expected[i].label + u" / "_s + expected[j].label));
+            QVERIFY2(!values[i].intersects(values[j]), qPrintable(expected[i].label + u" / "_s + expected[j].label));
+        }
+    // Left to right in the order of the points.
+    for (qsizetype i = 1; i < expected.size(); ++i) {
+        QVERIFY(names[i].center().x() > names[i - 1].center().x());
+        QVERIFY(std::abs(values[i].center().x() - names[i].center().x()) < 2);
+    }
+}
+
+// One large slice and many small ones at the window's own size: every slice
+// has its mark, and no two marks cover each other.
+void ChartFormsTest::smallSlicesMarksDoNotOverlap()
+{
+    QList<ChartPoint> expected;
+    for (qsizetype i = 0; i < roomNames.size(); ++i) {
+        const double rent = i == 0 ? 50000 : 400 - double(i) * 10;
+        addRoom(roomNames[i], u"空闲"_s);
+        addBill(roomNames[i], rent, u"2026-12-01 10:00:00"_s);
+        expected.append({roomNames[i], rent});
+    }
+    TFormBillCake form;
+    form.show();
+    QCOMPARE(form.points(), expected);
+    const QList<QGraphicsTextItem*> shown = shownItems(form);
+    const QRectF chartBox = form.chartView->chart()->sceneBoundingRect();
+    QList<QRectF> marks;
+    for (const ChartPoint& point : std::as_const(expected)) {
+        QGraphicsTextItem* mark = itemSaying(shown, MarkText(point));
+        QVERIFY2(mark, qPrintable(MarkText(point)));
+        marks << mark->sceneBoundingRect();
+        QVERIFY2(chartBox.contains(marks.last()), qPrintable(point.label));
+    }
+    for (qsizetype i = 0; i < marks.size(); ++i)
+        for (qsizetype j = 0; j < i; ++j)
+            QVERIFY2(!marks[i].intersects(marks[j]),
+                     qPrintable(MarkText(expected[i]) + u" / "_s + MarkText(expected[j])));
 }
 
 QTEST_MAIN(ChartFormsTest)

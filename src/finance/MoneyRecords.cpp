@@ -137,13 +137,10 @@ MoneyRecordResult CheckMoneyRecord(const MoneyRecordInput& input)
         return stop(Status::AccountMissing);
     MoneyRecordResult result = stop(Status::Saved);
     result.accountIndex = account->index;
-    try {
-        result.amount = TextToAmount(input.amountText);
-    } catch (const AmountConversionError& conversion) {
-        return stop(Status::AmountNoNumber, conversion.message());
-    }
-    if (!IsCountableAmount(result.amount))
-        return stop(Status::AmountNoNumber, AmountNotCountableText(input.amountText));
+    const EnteredAmount entered = ReadEnteredAmount(input.amountText);
+    if (!entered.accepted())
+        return stop(Status::AmountNoNumber, entered.refusal);
+    result.amount = entered.amount;
     return result;
 }
 

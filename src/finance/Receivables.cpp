@@ -69,13 +69,10 @@ GetPayResult CheckGetPayAmount(const QString& amountText)
     if (point >= 0 && amountText.size() - point - 1 > 2)
         return stop(Status::AmountTooPrecise);
     GetPayResult result = stop(Status::Saved);
-    try {
-        result.amount = TextToAmount(amountText);
-    } catch (const AmountConversionError& conversion) {
-        return stop(Status::AmountNoNumber, conversion.message());
-    }
-    if (!IsCountableAmount(result.amount))
-        return stop(Status::AmountNoNumber, AmountNotCountableText(amountText));
+    const EnteredAmount entered = ReadEnteredAmount(amountText);
+    if (!entered.accepted())
+        return stop(Status::AmountNoNumber, entered.refusal);
+    result.amount = entered.amount;
     return result;
 }
 

@@ -86,14 +86,10 @@ TransferResult RunTransfer(const TransferRequest& request, const QDate& today, b
         return stop(Status::AmountNotNumeric);
     if (tooPrecise(request.amountText))
         return stop(Status::AmountTooPrecise);
-    double amount = 0;
-    try {
-        amount = TextToAmount(request.amountText);
-    } catch (const AmountConversionError& conversion) {
-        return stop(Status::AmountNoNumber, conversion.message());
-    }
-    if (!IsCountableAmount(amount))
-        return stop(Status::AmountNoNumber, AmountNotCountableText(request.amountText));
+    const EnteredAmount entered = ReadEnteredAmount(request.amountText);
+    if (!entered.accepted())
+        return stop(Status::AmountNoNumber, entered.refusal);
+    const double amount = entered.amount;
 
     QSqlDatabase db = Database::connection();
     Transaction transaction(db);
@@ -117,7 +113,7 @@ TransferResult RunTransfer(const TransferRequest& request, const QDate& today, b
         return stop(Status::Failed, error);
     // Compared in millionths of a yuan: the amount has at most two decimals and
     // the records are summed in fen, so exactly the balance is never "above".
-    const qint64 available = ToMicros(source->settings.base) + FenToMicros(*money);
+    const Micros available = ToMicros(source->settings.base) + FenToMicros(*money);
     if (ToMicros(amount) > available && !allowOverBalance)
         return stop(Status::OverBalance);
     std::optional<AccountRecord> destination;

@@ -301,19 +301,23 @@ void MoneyTotalsTest::manyLargestRecordsAddUpExactly()
     QCOMPARE(footer->sumFen, recordsFen);
     QCOMPARE(footer->inFen, recordsFen);
 
-    const std::optional<AccountTilePage> tiles = LoadAccountTilePage({}, {}, 0, 0, 0, day, &error);
+    const SqlText onlyBank(u" And (AccountIndex = ?)"_s, {bank});
+    const std::optional<AccountTilePage> tiles = LoadAccountTilePage(onlyBank, {}, 0, 0, 0, day, &error);
     QVERIFY2(tiles, qPrintable(error));
+    QCOMPARE(tiles->tiles.size(), 1);
     QCOMPARE(MicrosText(tiles->tiles.at(0).balance), balance);
     QCOMPARE(BalanceIconFile(account::Bank, tiles->tiles.at(0).balance, tiles->tiles.at(0).movementFen),
              u"Res/Yellow+++.ico"_s);
 
-    const std::optional<QList<SummaryLine>> month = LoadMonthSummary({}, {}, {2026, 12, 1}, {2026, 12, 31}, &error);
+    const std::optional<QList<SummaryLine>> month =
+        LoadMonthSummary({}, onlyBank, {2026, 12, 1}, {2026, 12, 31}, &error);
     QVERIFY2(month, qPrintable(error));
     QCOMPARE(SummaryLineTexts(month->at(0)),
              (QStringList{u"工行"_s, u"0.01"_s, income, u"0"_s, income, balance}));
+    QCOMPARE(month->size(), 1);
     QCOMPARE(SummaryTotalTexts(*month).last(), balance);
 
-    const std::optional<DailySummary> daily = LoadDailySummary({}, {}, {}, {2026, 12, 11}, &error);
+    const std::optional<DailySummary> daily = LoadDailySummary({}, {}, onlyBank, {2026, 12, 11}, &error);
     QVERIFY2(daily, qPrintable(error));
     QCOMPARE(DailySummaryTexts(*daily).first().last(), balance);
 }

@@ -58,7 +58,7 @@ std::optional<AccountTilePage> LoadAccountTilePage(const SqlText& searchFilter, 
         tile.index = query.value(0).toInt();
         tile.name = query.value(1).toString();
         tile.type = query.value(2).toInt();
-        tile.balance = query.value(3).toDouble();
+        tile.balance = ToMicros(query.value(3).toDouble());
         result.tiles.append(tile);
     }
     query.finish();
@@ -72,12 +72,12 @@ std::optional<AccountTilePage> LoadAccountTilePage(const SqlText& searchFilter, 
             return std::nullopt;
         tile.movementFen = *movement;
         tile.monthFen = *month;
-        tile.balance = FromMicros(ToMicros(tile.balance) + FenToMicros(*movement));
+        tile.balance += FenToMicros(*movement);
     }
     return result;
 }
 
-QString BalanceIconFile(int type, double balance, qint64 movementFen)
+QString BalanceIconFile(int type, Micros balance, qint64 movementFen)
 {
     if (balance < 0)
         return u"Res/Money-.ico"_s;

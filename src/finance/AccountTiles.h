@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MoneyTotals.h"
 #include "SqlText.h"
 
 #include <QDate>
@@ -18,7 +19,7 @@ struct AccountTile {
     int index = 0;
     QString name;
     int type = 0;
-    double balance = 0;     // opening amount plus the records up to the finance date
+    Micros balance = 0;     // opening amount plus the records up to the finance date
     qint64 movementFen = 0; // those records alone
     qint64 monthFen = 0;    // the records of the finance date's whole month
 };
@@ -43,7 +44,7 @@ std::optional<AccountTilePage> LoadAccountTilePage(const SqlText& searchFilter, 
 // The icon for the balance, relative to the program folder: below zero the
 // minus icon, zero the zero icon, above zero the type's colour with one "+",
 // a second when the records exceed 30000 and a third beyond 100000.
-QString BalanceIconFile(int type, double balance, qint64 movementFen);
+QString BalanceIconFile(int type, Micros balance, qint64 movementFen);
 // "银行帐" or "现金帐"; empty for a type the editor never saves.
 QString AccountTypeText(int type);
 

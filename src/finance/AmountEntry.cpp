@@ -1,7 +1,6 @@
 #include "AmountEntry.h"
 
-#include "Amounts.h"
-#include "MoneyTotals.h"
+#include "AmountLimit.h"
 
 using namespace Qt::StringLiterals;
 
@@ -29,17 +28,12 @@ AmountCheck CheckAmountText(const QString& text, AmountSign sign)
     const qsizetype point = digits.indexOf(u'.');
     if (point >= 0 && digits.size() - point - 1 > 2)
         return refused(Status::TooPrecise);
-    double amount = 0;
-    try {
-        amount = TextToAmount(digits);
-    } catch (const AmountConversionError&) {
-        return refused(Status::NoNumber, AmountNotCountableText(text));
-    }
-    if (!IsCountableAmount(amount))
+    const EnteredAmount entered = ReadEnteredAmount(digits);
+    if (!entered.accepted())
         return refused(Status::NoNumber, AmountNotCountableText(text));
     AmountCheck check;
     check.status = Status::Valid;
-    check.amount = negative && amount != 0 ? -amount : amount;
+    check.amount = negative && entered.amount != 0 ? -entered.amount : entered.amount;
     return check;
 }
 

@@ -26,10 +26,10 @@ QString fen()
 const QString dayOf = u"Substr(MoneyCreateTime, 1, 10)"_s;
 
 // Millionths to whole fen, halves to the even neighbour.
-qint64 roundedFen(qint64 micros)
+Micros roundedFen(Micros micros)
 {
-    qint64 whole = micros / 10000;
-    qint64 rest = micros % 10000;
+    Micros whole = micros / 10000;
+    Micros rest = micros % 10000;
     if (rest < 0) {
         rest += 10000;
         --whole;
@@ -39,9 +39,9 @@ qint64 roundedFen(qint64 micros)
     return whole;
 }
 
-QString fenText(qint64 amountFen)
+QString fenText(Micros amountFen)
 {
-    return AmountToText(FromMicros(FenToMicros(amountFen)));
+    return MicrosText(amountFen * 10000);
 }
 
 } // namespace
@@ -103,7 +103,7 @@ QList<QStringList> DailySummaryTexts(const DailySummary& summary)
 {
     QList<QStringList> texts;
     texts.append({u"前累计余额"_s, {}, {}, {}, {}, fenText(roundedFen(summary.openingMicros))});
-    qint64 balance = summary.openingMicros;
+    Micros balance = summary.openingMicros;
     int incomeCount = 0, expenseCount = 0;
     qint64 incomeFen = 0, expenseFen = 0;
     for (const DailyLine& line : summary.days) {

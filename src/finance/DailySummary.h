@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MoneyTotals.h"
 #include "SqlText.h"
 
 #include <QDate>
@@ -26,7 +27,7 @@ struct DailyLine {
 };
 
 struct DailySummary {
-    qint64 openingMicros = 0;
+    Micros openingMicros = 0;
     QList<DailyLine> days; // in date order
 };
 

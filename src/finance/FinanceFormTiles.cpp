@@ -190,10 +190,10 @@ void TFormFinance::fillTile(Tile& tile, const AccountTile& account)
     const QColor colour = account.balance < 0 ? QColor(Qt::red) : QColor(Qt::blue);
     for (QLabel* label : {tile.typeLabel, tile.nameLabel, tile.moneyLabel, tile.monthLabel})
         setTextColour(label, colour);
-    tile.monthLabel->setText(AmountToText(FromMicros(FenToMicros(account.monthFen))) + u" 元"_s);
+    tile.monthLabel->setText(MicrosText(FenToMicros(account.monthFen)) + u" 元"_s);
     tile.iconFile = BalanceIconFile(account.type, account.balance, account.movementFen);
     tile.icon->setPixmap(QPixmap(globals().AppDir + tile.iconFile));
-    tile.moneyLabel->setText(AmountToText(account.balance) + u" 元"_s);
+    tile.moneyLabel->setText(MicrosText(account.balance) + u" 元"_s);
 }
 
 void TFormFinance::TileClicked(int tile)

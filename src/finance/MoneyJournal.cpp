@@ -47,9 +47,9 @@ bool dayCount(const QDate& day, const SqlText& bookFilter, bool bothBooks, bool 
     return true;
 }
 
-QString yuan(qint64 micros)
+QString yuan(Micros micros)
 {
-    return AmountToText(FromMicros(micros)) + u" 元"_s;
+    return MicrosText(micros) + u" 元"_s;
 }
 
 QString dayText(int count, qint64 fen)
@@ -69,7 +69,7 @@ std::optional<JournalDay> LoadJournalDay(const QDate& day, const SqlText& bookFi
 {
     JournalDay result;
     // Opening amounts are added as stored, in millionths, each of them exact.
-    qint64 baseMicros = 0;
+    Micros baseMicros = 0;
     {
         QSqlQuery query(Database::connection());
         if (!runQuery(query,
@@ -95,8 +95,8 @@ std::optional<JournalDay> LoadJournalDay(const QDate& day, const SqlText& bookFi
         return std::nullopt;
     const qint64 dayFen = query.value(0).toLongLong();
     query.finish();
-    result.opening = FromMicros(baseMicros + FenToMicros(*before));
-    result.closing = FromMicros(baseMicros + FenToMicros(*before + dayFen));
+    result.openingMicros = baseMicros + FenToMicros(*before);
+    result.closingMicros = result.openingMicros + FenToMicros(dayFen);
     bool wholeNumber = false;
     const bool bothBooks = accountType.trimmed().toInt(&wholeNumber) == 5 && wholeNumber;
     if (!dayCount(day, bookFilter, bothBooks, true, &result.incomeCount, &result.incomeFen, error) ||
@@ -107,17 +107,17 @@ std::optional<JournalDay> LoadJournalDay(const QDate& day, const SqlText& bookFi
 
 QString OpeningText(const JournalDay& day)
 {
-    return u"上日结余："_s + yuan(ToMicros(day.opening));
+    return u"上日结余："_s + yuan(day.openingMicros);
 }
 
 QString ClosingText(const JournalDay& day)
 {
-    return u"本日结余："_s + yuan(ToMicros(day.closing));
+    return u"本日结余："_s + yuan(day.closingMicros);
 }
 
 QString AccountSumText(const JournalDay& day)
 {
-    return u"总金额："_s + yuan(ToMicros(day.closing));
+    return u"总金额："_s + yuan(day.closingMicros);
 }
 
 QString DayIncomeText(const JournalDay& day)

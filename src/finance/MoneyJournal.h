@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MoneyTotals.h"
 #include "RecordTableModel.h"
 #include "SqlText.h"
 
@@ -16,8 +17,8 @@ namespace gw {
 // transfers that stay inside the book: "帐户平调" always, and "帐簿平调" too
 // when both books are shown, since then it is internal as well.
 struct JournalDay {
-    double opening = 0; // opening amounts plus the records before the day
-    double closing = 0; // opening amounts plus the records up to the day's end
+    Micros openingMicros = 0; // opening amounts plus the records before the day
+    Micros closingMicros = 0; // opening amounts plus the records up to the day's end
     int incomeCount = 0;
     qint64 incomeFen = 0; // records of zero count as income
     int expenseCount = 0;

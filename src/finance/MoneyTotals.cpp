@@ -91,21 +91,37 @@ qint64 ToMicros(double amount)
     return std::llround(amount * 1e6);
 }
 
-bool IsCountableAmount(double amount)
-{
-    // Ten thousand million yuan: a balance of some hundred thousand such
-    // amounts still fits in the integer millionths a balance is counted in.
-    return std::isfinite(amount) && std::fabs(amount) < 1e10;
-}
-
-QString AmountNotCountableText(const QString& amountText)
-{
-    return InvalidAmountText(amountText);
-}
-
-double FromMicros(qint64 micros)
+double FromMicros(Micros micros)
 {
     return double(micros) / 1e6;
+}
+
+QString MicrosText(Micros micros)
+{
+    Micros parts = micros / 100; // ten-thousandths
+    Micros rest = micros % 100;
+    if (rest < 0) {
+        rest += 100;
+        --parts;
+    }
+    if (rest > 50 || (rest == 50 && parts % 2 != 0))
+        ++parts;
+    const bool negative = parts < 0;
+    Micros magnitude = negative ? -parts : parts;
+    const int decimals = int(magnitude % 10000);
+    magnitude /= 10000;
+    QString text;
+    do {
+        text.prepend(QChar(u'0' + int(magnitude % 10)));
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (decimals != 0) {
+        QString fraction = QString::number(decimals).rightJustified(4, u'0');
+        while (fraction.endsWith(u'0'))
+            fraction.chop(1);
+        text += u'.' + fraction;
+    }
+    return negative ? u'-' + text : text;
 }
 
 std::optional<qint64> AccountMoneyUpTo(int accountIndex, const QDate& lastDay, QString* error)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AmountLimit.h"
 #include "SqlText.h"
 
 #include <QDate>
@@ -13,18 +14,19 @@ namespace gw {
 // Balances and paid amounts are counted exactly, so they do not drift over a
 // million records: money records are summed in whole fen by the database, and
 // stored amounts such as an opening amount join that sum in millionths of a
-// yuan, which keeps whatever decimals they were stored with.
+// yuan, which keeps whatever decimals they were stored with. Those sums are
+// held in 128 bits: a book of any number of records of the largest amount
+// still adds up to the fen.
+using Micros = __int128;
 qint64 ToMicros(double amount);
-// Whether an entered amount is small enough to be counted exactly: its
-// millionths, and the sum of many such amounts, must fit in 64 bits. Larger
-// texts are refused like texts that are no number.
-bool IsCountableAmount(double amount);
-QString AmountNotCountableText(const QString& amountText);
-double FromMicros(qint64 micros);
-constexpr qint64 FenToMicros(qint64 fen)
+double FromMicros(Micros micros);
+constexpr Micros FenToMicros(qint64 fen)
 {
-    return fen * 10000;
+    return Micros(fen) * 10000;
 }
+// The amount as AmountToText writes it ("1234.5", "-0.1", "0"), exact at any
+// size: rounded to four places, halves to even, never in exponent form.
+QString MicrosText(Micros micros);
 
 // Sums of money records read from the running totals per account and month
 // (the table MoneyMonth, kept by triggers) plus the records of at most one

@@ -23,9 +23,9 @@ QString fen()
     return Dialect::fenOf(Database::connection(), u"MoneySum"_s);
 }
 
-QString microsText(qint64 micros)
+QString microsText(Micros micros)
 {
-    return AmountToText(FromMicros(micros));
+    return MicrosText(micros);
 }
 
 QString fenText(qint64 amountFen)
@@ -100,7 +100,7 @@ SqlText SummaryAccountFilter(bool byAccounts, const QStringList& selected)
     return SqlText(u" And AccountName In ("_s + marks.join(u',') + u")"_s, values);
 }
 
-qint64 SummaryLine::closingMicros() const
+Micros SummaryLine::closingMicros() const
 {
     return openingMicros + FenToMicros(netFen());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MoneyTotals.h"
 #include "SqlText.h"
 
 #include <QDate>
@@ -29,11 +30,11 @@ QString SummaryPeriodError(const QDate& firstDay, const QDate& lastDay);
 
 struct SummaryLine {
     QString name;
-    qint64 openingMicros = 0; // the opening amount plus every record before the period
+    Micros openingMicros = 0; // the opening amount plus every record before the period
     qint64 incomeFen = 0;
     qint64 expenseFen = 0; // positive
     qint64 netFen() const { return incomeFen - expenseFen; }
-    qint64 closingMicros() const;
+    Micros closingMicros() const;
 };
 
 // One line per account of the book that passes `accountFilter`, in key order,

@@ -111,7 +111,7 @@ TransferResult RunTransfer(const TransferRequest& request, const QDate& today, b
         return stop(Status::Failed, error);
     // Compared in millionths of a yuan: the amount has at most two decimals and
     // the records are summed in fen, so exactly the balance is never "above".
-    const qint64 available = ToMicros(source->settings.base) + FenToMicros(*money);
+    const Micros available = ToMicros(source->settings.base) + FenToMicros(*money);
     if (ToMicros(amount) > available && !allowOverBalance)
         return stop(Status::OverBalance);
     std::optional<AccountRecord> destination;

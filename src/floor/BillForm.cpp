@@ -1,5 +1,6 @@
 #include "BillForm.h"
 
+#include "AmountLimit.h"
 #include "Amounts.h"
 #include "BillRecords.h"
 #include "BillingRule.h"
@@ -209,14 +210,16 @@ void TFormBill::ActionYesExecute()
         }
     }
     BillRecord bill;
-    try {
-        bill.roomPrice = TextToAmount(Edit4->text());
-        bill.roomCost = TextToAmount(Edit5->text());
-        bill.otherCost = TextToAmount(Edit6->text());
-        bill.totalCost = TextToAmount(Edit7->text());
-    } catch (const AmountConversionError& error) {
-        messages().information(error.message());
-        return;
+    double* const amounts[] = {&bill.roomPrice, &bill.roomCost, &bill.otherCost, &bill.totalCost};
+    int next = 0;
+    for (QLineEdit* box : {Edit4, Edit5, Edit6, Edit7}) {
+        const EnteredAmount entered = ReadEnteredAmount(box->text());
+        if (!entered.accepted()) {
+            messages().information(entered.refusal);
+            box->setFocus();
+            return;
+        }
+        *amounts[next++] = entered.amount;
     }
     bill.serial = Edit1->text();
     bill.roomName = Edit2->text();

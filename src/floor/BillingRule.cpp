@@ -60,11 +60,17 @@ double RoomCharge(const QString& roomType, double price, qint64 durationSeconds,
 {
     if (roomType != room::Timed)
         return price;
-    const double units = double(BillableUnits(durationSeconds, rule));
     // By the hour the charge stays what it always was, to the last digit.
     if (rule.unitMinutes == 60)
-        return units * price;
-    return std::round(units * price * rule.unitMinutes / 60.0 * 100.0) / 100.0;
+        return double(BillableUnits(durationSeconds, rule)) * price;
+    // Counted in integers, the price in ten-thousandths of a yuan as it is
+    // shown, so that half a fen rounds away from zero like the ledger's fen and
+    // not whichever way the nearest double happens to lie.
+    const __int128 priceParts = std::llround(price * 10000);
+    const __int128 parts = priceParts * BillableUnits(durationSeconds, rule) * rule.unitMinutes;
+    const __int128 perFen = 60 * 100; // parts of an hour's price in one fen
+    const __int128 fen = parts < 0 ? -((-parts * 2 + perFen) / (perFen * 2)) : (parts * 2 + perFen) / (perFen * 2);
+    return double(fen) / 100.0;
 }
 
 int RemindMinutes()

@@ -1,5 +1,6 @@
 #include "CostForm.h"
 
+#include "AmountLimit.h"
 #include "Amounts.h"
 #include "ComboHelpers.h"
 #include "CostEntries.h"
@@ -127,14 +128,14 @@ void TFormCost::ActionYesExecute()
         Edit1->setFocus();
         return;
     }
-    CostRecord cost;
-    try {
-        cost.money = TextToAmount(Edit1->text());
-    } catch (const AmountConversionError& error) {
-        messages().information(error.message());
+    const EnteredAmount money = ReadEnteredAmount(Edit1->text());
+    if (!money.accepted()) {
+        messages().information(money.refusal);
         Edit1->setFocus();
         return;
     }
+    CostRecord cost;
+    cost.money = money.amount;
     // An edited entry stays where the window read it; the write holds only while it still is there.
     cost.bill = Mode == u"新增"_s ? PresetBill : shownBill;
     cost.room = RoomName->text();
@@ -175,13 +176,12 @@ void TFormCost::SaveItemExecute()
         messages().information(u"项目名称不能为空"_s);
         return;
     }
-    double price = 0;
-    try {
-        price = TextToAmount(Edit1->text());
-    } catch (const AmountConversionError& error) {
-        messages().information(error.message());
+    const EnteredAmount entered = ReadEnteredAmount(Edit1->text());
+    if (!entered.accepted()) {
+        messages().information(entered.refusal);
         return;
     }
+    const double price = entered.amount;
     QString error;
     if (!SaveCostItemPrice(name, price, &error)) {
         messages().information(u"数据库打开失败"_s);

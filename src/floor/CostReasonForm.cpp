@@ -1,5 +1,6 @@
 #include "CostReasonForm.h"
 
+#include "AmountLimit.h"
 #include "Amounts.h"
 #include "CostEntries.h"
 #include "Messages.h"
@@ -63,14 +64,13 @@ void TFormCostReason::ActionYesExecute()
         Edit1->setFocus();
         return;
     }
-    double price = 0;
-    try {
-        price = TextToAmount(Edit2->text());
-    } catch (const AmountConversionError& error) {
-        messages().information(error.message());
+    const EnteredAmount entered = ReadEnteredAmount(Edit2->text());
+    if (!entered.accepted()) {
+        messages().information(entered.refusal);
         Edit2->setFocus();
         return;
     }
+    const double price = entered.amount;
     QString error;
     const bool adding = Mode == u"新增"_s;
     switch (adding ? AddCostItem(name, price, &error) : EditCostItem(RecordIndex, name, price, &error)) {

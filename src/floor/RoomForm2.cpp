@@ -1,5 +1,6 @@
 #include "RoomForm2.h"
 
+#include "AmountLimit.h"
 #include "Amounts.h"
 #include "Messages.h"
 #include "RoomCatalogue.h"
@@ -116,14 +117,13 @@ void TFormRoom2::ActionYesExecute()
         Edit2->setFocus();
         return;
     }
-    RoomSettings settings;
-    try {
-        settings = {Edit1->text(), ComboBox1->currentText(), TextToAmount(Edit2->text()), Memo1->toPlainText()};
-    } catch (const AmountConversionError& error) {
-        messages().information(error.message());
+    const EnteredAmount price = ReadEnteredAmount(Edit2->text());
+    if (!price.accepted()) {
+        messages().information(price.refusal);
         Edit2->setFocus();
         return;
     }
+    const RoomSettings settings{Edit1->text(), ComboBox1->currentText(), price.amount, Memo1->toPlainText()};
     QString error;
     const bool adding = Mode == u"新增"_s;
     const SaveRoomOutcome outcome = adding ? AddRoom(settings, &error) : EditRoom(RecordIndex, settings, &error);

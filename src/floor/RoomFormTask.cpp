@@ -1,6 +1,7 @@
 // The task buttons of the room window: begin or adjust, end, checkout.
 #include "RoomForm.h"
 
+#include "AmountLimit.h"
 #include "Amounts.h"
 #include "BookingConflicts.h"
 #include "ChargeRules.h"
@@ -106,9 +107,16 @@ void TFormRoom::ActionBillExecute()
 {
     if (!messages().question(u"操作确认"_s, u"您确定要埋单结帐吗？"_s))
         return;
+    // The charge may be typed over; it takes the limits of any amount entered.
+    const EnteredAmount charge = ReadEnteredAmount(Edit2->text());
+    if (!charge.accepted()) {
+        messages().information(charge.refusal);
+        Edit2->setFocus();
+        return;
+    }
     CheckoutAmounts amounts;
     try {
-        amounts = {TextToAmount(Edit2->text()), TextToAmount(Edit3->text()), TextToAmount(Edit4->text()),
+        amounts = {charge.amount, TextToAmount(Edit3->text()), TextToAmount(Edit4->text()),
                    RoomType->text() == room::Timed ? chargedBy.unitMinutes : 60};
     } catch (const AmountConversionError& error) {
         messages().information(error.message());

@@ -179,7 +179,7 @@ void FenRoundingTest::everyFigureCountsTheSameFen()
     const std::optional<JournalDay> day = LoadJournalDay({2026, 12, 5}, {}, u"5"_s, &error);
     QVERIFY2(day, qPrintable(error));
     QCOMPARE(day->incomeFen + day->expenseFen, fen);
-    QCOMPARE(ToMicros(day->closing) - ToMicros(day->opening), FenToMicros(fen));
+    QCOMPARE(day->closingMicros - day->openingMicros, FenToMicros(fen));
 
     const std::optional<DailySummary> daily = LoadDailySummary(
         {}, {}, SqlText(u" And (AccountIndex = ?)"_s, {accountIndex}), {2026, 12, 1}, &error);

@@ -144,7 +144,7 @@ void FinanceLedgerTest::balanceIconAndColour()
     QVERIFY2(page, qPrintable(error));
     QCOMPARE(page->tiles.size(), 1);
     const AccountTile& tile = page->tiles[0];
-    QCOMPARE(AmountToText(tile.balance), balance);
+    QCOMPARE(MicrosText(tile.balance), balance);
     QCOMPARE(BalanceIconFile(tile.type, tile.balance, tile.movementFen), icon);
 }
 
@@ -160,7 +160,7 @@ void FinanceLedgerTest::monthMovementCoversTheWholeMonth()
     QVERIFY2(page, qPrintable(error));
     QCOMPARE(page->tiles[0].monthFen, 5000);
     QCOMPARE(page->tiles[0].movementFen, 3000);
-    QCOMPARE(AmountToText(page->tiles[0].balance), u"80"_s);
+    QCOMPARE(MicrosText(page->tiles[0].balance), u"80"_s);
 }
 
 void FinanceLedgerTest::paging_data()

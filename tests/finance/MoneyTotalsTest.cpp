@@ -5,6 +5,10 @@
 #include "Database.h"
 #include "DateText.h"
 #include "MoneyJournal.h"
+#include "AccountTiles.h"
+#include "DailySummary.h"
+#include "MonthSummary.h"
+#include "Transaction.h"
 #include "MoneyRecords.h"
 #include "MoneyRecount.h"
 #include "Query.h"
@@ -55,6 +59,8 @@ private slots:
     void figuresEqualAFullRecount_data();
     void figuresEqualAFullRecount();
     void reportFooterOfTheWholeBookEqualsAFullRecount();
+    void manyLargestRecordsAddUpExactly_data();
+    void manyLargestRecordsAddUpExactly();
 
 private:
     int addAccount(const QString& name, int type, double base);
@@ -209,9 +215,9 @@ void MoneyTotalsTest::figuresEqualAFullRecount()
     // The journal's balances: the opening amounts as stored plus the records.
     const std::optional<JournalDay> journal = LoadJournalDay(day, bothBooks, u"5"_s, &error);
     QVERIFY2(journal, qPrintable(error));
-    const qint64 bases = ToMicros(100.07);
-    QCOMPARE(ToMicros(journal->opening), bases + FenToMicros(recountedBefore(day, u" And (AccountType In (1, 2))"_s)));
-    QCOMPARE(ToMicros(journal->closing),
+    const Micros bases = ToMicros(100.07);
+    QCOMPARE(journal->openingMicros, bases + FenToMicros(recountedBefore(day, u" And (AccountType In (1, 2))"_s)));
+    QCOMPARE(journal->closingMicros,
              bases + FenToMicros(recountedBefore(day.addDays(1), u" And (AccountType In (1, 2))"_s)));
 }
 
@@ -242,3 +248,76 @@ void MoneyTotalsTest::reportFooterOfTheWholeBookEqualsAFullRecount()
 
 QTEST_GUILESS_MAIN(MoneyTotalsTest)
 #include "MoneyTotalsTest.moc"
+
+void MoneyTotalsTest::manyLargestRecordsAddUpExactly_data()
+{
+    QTest::addColumn<int>("records");
+    // 923 such records passed what 64-bit millionths hold and showed a
+    // balance of -9216744073718.78; 2000 give more digits than a double keeps.
+    QTest::newRow("923 records") << 923;
+    QTest::newRow("2000 records") << 2000;
+}
+
+// Records of the largest amount entry takes, with an opening amount of one
+// fen: every balance, total and footer is exact to the fen.
+void MoneyTotalsTest::manyLargestRecordsAddUpExactly()
+{
+    QFETCH(int, records);
+    const int bank = addAccount(u"工行"_s, account::Bank, 0.01);
+    const QDate day(2026, 12, 10);
+    {
+        Transaction transaction(Database::connection());
+        for (int i = 0; i < records; ++i)
+            money(bank, 9999999999.99, toDbText(day));
+        QVERIFY(transaction.commit());
+    }
+    // Written out from whole fen, apart from the code under test.
+    const auto yuanText = [](qint64 fen) {
+        QString text = QString::number(fen / 100);
+        if (fen % 100 != 0)
+            text += u'.' + QString::number(fen % 100).rightJustified(2, u'0');
+        while (text.contains(u'.') && text.endsWith(u'0'))
+            text.chop(1);
+        return text;
+    };
+    const qint64 recordsFen = qint64(records) * 999999999999;
+    const QString income = yuanText(recordsFen);
+    const QString balance = yuanText(recordsFen + 1);
+
+    QString error;
+    const std::optional<JournalDay> journal = LoadJournalDay(day, {}, u"5"_s, &error);
+    QVERIFY2(journal, qPrintable(error));
+    QCOMPARE(OpeningText(*journal), u"上日结余：0.01 元"_s);
+    QCOMPARE(ClosingText(*journal), u"本日结余："_s + balance + u" 元"_s);
+    QCOMPARE(AccountSumText(*journal), u"总金额："_s + balance + u" 元"_s);
+    QCOMPARE(DayIncomeText(*journal), u"共 %1 笔～"_s.arg(records) + income + u" 元"_s);
+    const std::optional<JournalDay> nextDay = LoadJournalDay(day.addDays(1), {}, u"5"_s, &error);
+    QVERIFY2(nextDay, qPrintable(error));
+    QCOMPARE(OpeningText(*nextDay), u"上日结余："_s + balance + u" 元"_s);
+
+    const std::optional<MoneyListTotals> footer = LoadReportTotals({}, {}, &error);
+    QVERIFY2(footer, qPrintable(error));
+    QCOMPARE(footer->count, records);
+    QCOMPARE(footer->sumFen, recordsFen);
+    QCOMPARE(footer->inFen, recordsFen);
+
+    const SqlText onlyBank(u" And (AccountIndex = ?)"_s, {bank});
+    const std::optional<AccountTilePage> tiles = LoadAccountTilePage(onlyBank, {}, 0, 0, 0, day, &error);
+    QVERIFY2(tiles, qPrintable(error));
+    QCOMPARE(tiles->tiles.size(), 1);
+    QCOMPARE(MicrosText(tiles->tiles.at(0).balance), balance);
+    QCOMPARE(BalanceIconFile(account::Bank, tiles->tiles.at(0).balance, tiles->tiles.at(0).movementFen),
+             u"Res/Yellow+++.ico"_s);
+
+    const std::optional<QList<SummaryLine>> month =
+        LoadMonthSummary({}, onlyBank, {2026, 12, 1}, {2026, 12, 31}, &error);
+    QVERIFY2(month, qPrintable(error));
+    QCOMPARE(SummaryLineTexts(month->at(0)),
+             (QStringList{u"工行"_s, u"0.01"_s, income, u"0"_s, income, balance}));
+    QCOMPARE(month->size(), 1);
+    QCOMPARE(SummaryTotalTexts(*month).last(), balance);
+
+    const std::optional<DailySummary> daily = LoadDailySummary({}, {}, onlyBank, {2026, 12, 11}, &error);
+    QVERIFY2(daily, qPrintable(error));
+    QCOMPARE(DailySummaryTexts(*daily).first().last(), balance);
+}

@@ -28,6 +28,9 @@ private slots:
     void addingALineStoresTheAmountsAtOnce();
     void deletingTheOnlyLine();
     void saveValidatesAmountsAndStoresTheBoxes();
+    void amountsPastTheLimitWriteNothing_data();
+    void amountsPastTheLimitWriteNothing();
+    void consumptionPastTheLimitWritesNothing();
     void editingALineShowsItsOwnItem();
     void reprintShowsTheNewLines();
 
@@ -153,6 +156,53 @@ void BillFormTest::saveValidatesAmountsAndStoresTheBoxes()
              QStringList{u"B02/60.0/70.0/补录/2026-12-11 12:40:00"_s});
     // The lines keep their room name.
     QCOMPARE(countRows(u"Select * From Cost Where CostRoom = 'A01'"_s), 1);
+}
+
+void BillFormTest::amountsPastTheLimitWriteNothing_data()
+{
+    QTest::addColumn<int>("box");
+    QTest::addColumn<QString>("amount");
+    QTest::newRow("price 1e10") << 0 << u"10000000000"_s;
+    QTest::newRow("room cost 1e10") << 1 << u"10000000000"_s;
+    QTest::newRow("other cost 1e17") << 2 << u"100000000000000000"_s;
+    QTest::newRow("total 1e10") << 3 << u"10000000000.00"_s;
+}
+
+// A bill takes no amount that money entry would refuse, so that no report
+// sums past what it counts exactly.
+void BillFormTest::amountsPastTheLimitWriteNothing()
+{
+    QFETCH(int, box);
+    QFETCH(QString, amount);
+    const int bill = addBill(40, 0, 40);
+    form->show();
+    const QList<QLineEdit*> boxes{form->Edit4, form->Edit5, form->Edit6, form->Edit7};
+    boxes[box]->setText(amount);
+    form->Edit2->setText(u"B02"_s);
+    form->ActionYesExecute();
+    QCOMPARE(messages->texts(), QStringList{u"“%1”不是有效的金额"_s.arg(amount)});
+    QVERIFY(form->isVisible());
+    QCOMPARE(rowTexts(u"Select BillRoomName, BillRoomCost, BillOtherCost, BillTotalCost From Bill Where BillIndex = ?"_s,
+                      {bill}),
+             QStringList{u"A01/40.0/0.0/40.0"_s});
+}
+
+void BillFormTest::consumptionPastTheLimitWritesNothing()
+{
+    const int bill = addBill(40, 0, 40);
+    form->show();
+    whenModal<TFormCost>([this](TFormCost* cost) {
+        cost->ComboBox1->setEditText(u"手套"_s);
+        cost->Edit1->setText(u"10000000000"_s);
+        cost->ActionYesExecute();
+        QCOMPARE(messages->texts(), QStringList{u"“10000000000”不是有效的金额"_s});
+        QVERIFY(cost->isVisible());
+        cost->reject();
+    });
+    form->NewLineExecute();
+    QCOMPARE(countRows(u"Select * From Cost"_s), 0);
+    QCOMPARE(rowTexts(u"Select BillOtherCost, BillTotalCost From Bill Where BillIndex = ?"_s, {bill}),
+             QStringList{u"0.0/40.0"_s});
 }
 
 void BillFormTest::editingALineShowsItsOwnItem()

@@ -15,6 +15,7 @@ class BillingRuleTest : public QObject {
 private slots:
     void unitsAndCharge_data();
     void unitsAndCharge();
+    void halfAFenRoundsUpAtEveryPrice();
     void defaultsAreTheHourlyRule();
     void perUseIgnoresUnitAndGrace();
     void optionsAsTheFileHoldsThem_data();
@@ -51,6 +52,8 @@ void BillingRuleTest::unitsAndCharge_data()
     QTest::newRow("quarter, rounded to the fen") << hms(0, 45) << 15 << 0 << 19.99 << qint64(3) << 14.99;
     // 1 quarter of 10.1: 2.525, up to 2.53 (2.525 is stored a hair above).
     QTest::newRow("quarter, half a fen") << hms(0, 10) << 15 << 0 << 10.1 << qint64(1) << 2.53;
+    // 3 quarters of 10.1: 7.575, up to 7.58 like one quarter (7.575 is stored a hair below).
+    QTest::newRow("quarter, three halves of a fen") << hms(0, 45) << 15 << 0 << 10.1 << qint64(3) << 7.58;
     QTest::newRow("end before begin counts its length")
         << -hms(0, 40) << 30 << 0 << 20.0 << qint64(2) << 20.0;
     QTest::newRow("grace longer than the task") << hms(0, 20) << 15 << 30 << 20.0 << qint64(1) << 5.0;
@@ -71,6 +74,34 @@ void BillingRuleTest::unitsAndCharge()
 }
 
 // With the defaults every charge is the old hourly one, to the last digit.
+// Every price from 0.01 to 200.00 and 1 to 12 units of a quarter or a half
+// hour, against the charge worked out in whole numbers: price in fen times the
+// minutes over 60, half a fen and more rounding up. The double nearest to a
+// charge such as 7.575 lies below it, so a rounding of doubles goes both ways.
+void BillingRuleTest::halfAFenRoundsUpAtEveryPrice()
+{
+    int wrong = 0;
+    QString firstWrong;
+    for (const int unit : {15, 30}) {
+        for (qint64 priceFen = 1; priceFen <= 20000; ++priceFen) {
+            for (qint64 units = 1; units <= 12; ++units) {
+                const qint64 minutes = units * unit;
+                // fen = priceFen * minutes / 60, half up: (2 * priceFen * minutes + 60) / 120
+                const qint64 expectedFen = (2 * priceFen * minutes + 60) / 120;
+                const double charge =
+                    RoomCharge(u"计时收费"_s, double(priceFen) / 100, minutes * 60, BillingRule{unit, 0});
+                const QString expected = u"%1.%2"_s.arg(expectedFen / 100).arg(expectedFen % 100, 2, 10, QChar(u'0'));
+                if (charge != double(expectedFen) / 100 || MoneyText(charge) != expected) {
+                    if (wrong++ == 0)
+                        firstWrong = u"%1 fen, %2 x %3 minutes: %4, not %5"_s.arg(priceFen).arg(units).arg(unit).arg(
+                            MoneyText(charge), expected);
+                }
+            }
+        }
+    }
+    QVERIFY2(wrong == 0, qPrintable(u"%1 charges wrong, first %2"_s.arg(wrong).arg(firstWrong)));
+}
+
 void BillingRuleTest::defaultsAreTheHourlyRule()
 {
     const BillingRule defaults;

@@ -88,6 +88,10 @@ void RoomCatalogueTest::invalidInputIsRefused_data()
     QTest::newRow("letters as price") << u"B01"_s << u"abc"_s << u"金额格式有误，请重新输入"_s;
     QTest::newRow("empty price") << u"B01"_s << u""_s << u"金额格式有误，请重新输入"_s;
     QTest::newRow("two points") << u"B01"_s << u"1.2.3"_s << u"“1.2.3”不是有效的金额"_s;
+    // The limit of every amount entered, with money entry's message.
+    QTest::newRow("price of 1e10") << u"B01"_s << u"10000000000"_s << u"“10000000000”不是有效的金额"_s;
+    QTest::newRow("price past 1e17") << u"B01"_s << u"123456789012345678"_s
+                                     << u"“123456789012345678”不是有效的金额"_s;
     QTest::newRow("name taken") << u"A01"_s << u"20"_s << u"该房间名称已经存在，请重新操作"_s;
     QTest::newRow("name taken in another case") << u"a01"_s << u"20"_s << u"该房间名称已经存在，请重新操作"_s;
 }

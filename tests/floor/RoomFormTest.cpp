@@ -36,6 +36,7 @@ private slots:
     void cleanup();
     void fromBeginToCheckout();
     void checkoutBillsTheShownChargeAndKeepsTheStoredEnd();
+    void checkoutRefusesAChargePastTheLimit();
     void noTicketWhenSwitchedOff();
     void newTaskAtHalfPastEleven();
     void beginRefusedWhenTheEndLiesBeforeIt();
@@ -162,6 +163,23 @@ void RoomFormTest::checkoutBillsTheShownChargeAndKeepsTheStoredEnd()
     form->ActionBillExecute();
     QCOMPARE(rowTexts(u"Select BillRoomCost, BillEndTime From Bill Where BillIndex > 1"_s),
              QStringList{u"60.0/2026-12-11 09:00:00"_s});
+}
+
+// A charge typed over takes the limit of every amount entered: a checkout of
+// about 1e17 once made every report that summed it overflow.
+void RoomFormTest::checkoutRefusesAChargePastTheLimit()
+{
+    const QDateTime begin(QDate(2026, 12, 11), QTime(8, 0));
+    const int room = addRoom(u"A01"_s, u"占用"_s, u"计时收费"_s, begin, begin.addSecs(3600));
+    showRoom(room);
+    form->Edit2->setText(u"100000000000000000"_s);
+    messages->answer({true});
+    form->ActionBillExecute();
+    QCOMPARE(messages->texts().last(), u"“100000000000000000”不是有效的金额"_s);
+    QVERIFY(form->isVisible());
+    QCOMPARE(countRows(u"Select * From Bill Where BillIndex > 1"_s), 0);
+    QCOMPARE(countRows(u"Select * From MoneyTable"_s), 0);
+    QCOMPARE(rowTexts(u"Select RoomState From Room Where RoomIndex = ?"_s, {room}), QStringList{u"占用"_s});
 }
 
 void RoomFormTest::noTicketWhenSwitchedOff()

@@ -82,7 +82,7 @@ bool readGetPay(QSqlDatabase db, int index, std::optional<GetPayFields>* row, QS
                   error))
         return false;
     if (query.next())
-        *row = GetPayFields{query.value(0).toString(), toDbText(fromDbValue(query.value(1)).date()),
+        *row = GetPayFields{query.value(0).toString(), fromDbValue(query.value(1)).date().toString(u"yyyy-MM-dd"_s),
                             query.value(2).toString(), query.value(3).toDouble(), query.value(4).toDouble(),
                             query.value(5).toString(), query.value(6).toString(), query.value(7).toString()};
     return true;
@@ -164,8 +164,8 @@ GetPayResult SaveGetPay(int index, const QString& kind, const GetPayInput& input
                           {u"GetPaySum"_s, result.amount},        {u"GetPayReason"_s, input.reason},
                           {u"GetPayRemark"_s, input.remark},      {u"GetPayMan"_s, input.man}};
     QString error;
-    const GetPayFields typed{kind,         toDbText(input.day), input.user,  result.amount, 0,
-                             input.reason, input.man,           input.remark};
+    const GetPayFields typed{kind,         input.day.toString(u"yyyy-MM-dd"_s), input.user, result.amount, 0,
+                             input.reason, input.man, input.remark};
     if (index == UnsavedGetPay) {
         Columns columns = entered;
         columns << std::pair{u"GetPayKind"_s, QVariant(kind)} << std::pair{u"GetPaySum2"_s, QVariant(0.0)}

@@ -309,8 +309,9 @@ const QList<WriteCase>& cases()
     "ShiftDemo, DemoData, DemoAuditLog, DatabaseCreator, SchemaUpgrade, DatabaseCopy", // whole databases
 };
 
-// Tables no operator action changes (the log itself, the printouts' scratch tables).
-const QSet<QString> unloggedTables{u"AuditLog"_s, u"PrintTable"_s, u"PrintDay"_s};
+// Tables no operator action changes directly: the log itself, the printouts'
+// scratch tables and the month sums the database keeps from MoneyTable.
+const QSet<QString> unloggedTables{u"AuditLog"_s, u"PrintTable"_s, u"PrintDay"_s, u"MoneyMonth"_s};
 
 } // namespace
 

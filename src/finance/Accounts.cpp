@@ -20,6 +20,18 @@ namespace {
 
 const NameColumn accountNames{u"Account"_s, u"AccountName"_s, u"AccountIndex"_s, SqlText(u"(AccountIndex > 1)"_s)};
 
+QString typeText(int type)
+{
+    return type == account::Bank ? u"银行帐户"_s : type == account::Cash ? u"现金帐户"_s : QString();
+}
+
+QString accountFields(const AccountSettings& settings)
+{
+    return AuditFields({{u"帐户类型"_s, typeText(settings.type)},
+                        {u"期初金额"_s, AuditMoney(settings.base)},
+                        {u"备注信息"_s, settings.remark}});
+}
+
 } // namespace
 
 std::optional<bool> HoldAccount(int index, QString* error)
@@ -87,7 +99,8 @@ SaveAccountOutcome AddAccount(const AccountSettings& settings, QString* error)
                    {u"AccountRemark"_s, settings.remark},
                    {u"AccountType"_s, settings.type},
                    {u"AccountPower"_s, QString()}},
-                  error) < 0)
+                  error) < 0
+        || !WriteAuditLog(db, u"新增帐户"_s, settings.name, QString(), accountFields(settings), error))
         return SaveAccountOutcome::Failed;
     if (!transaction.commit()) {
         *error = transaction.error();
@@ -112,7 +125,17 @@ SaveAccountOutcome EditAccount(int index, const QString& readName, const Account
         if (*taken)
             return SaveAccountOutcome::DuplicateName;
     }
+    std::optional<AccountRecord> stored;
     QSqlQuery query(db);
+    if (!runQuery(query,
+                  SqlText(u"Select AccountType, AccountBase, AccountRemark From Account "
+                          u"Where (AccountIndex = ?) And (AccountName = ?)"_s,
+                          {index, readName}),
+                  error))
+        return SaveAccountOutcome::Failed;
+    if (query.next())
+        stored = AccountRecord{index, {readName, query.value(0).toInt(), query.value(1).toDouble(), query.value(2).toString()}};
+    query.finish();
     if (!runQuery(
             query,
             SqlText(
@@ -121,8 +144,16 @@ SaveAccountOutcome EditAccount(int index, const QString& readName, const Account
                 {settings.name, settings.base, settings.remark, settings.type, index, readName}),
             error))
         return SaveAccountOutcome::Failed;
-    if (query.numRowsAffected() != 1)
+    if (query.numRowsAffected() != 1 || !stored)
         return SaveAccountOutcome::NotFound;
+    AuditChanges changes;
+    changes.compare(u"帐户名称"_s, readName, settings.name);
+    changes.compare(u"帐户类型"_s, typeText(stored->settings.type), typeText(settings.type));
+    changes.compare(u"期初金额"_s, stored->settings.base, settings.base);
+    changes.compare(u"备注信息"_s, stored->settings.remark, settings.remark);
+    if (!changes.isEmpty()
+        && !WriteAuditLog(db, u"修改帐户"_s, readName, changes.before(), changes.after(), error))
+        return SaveAccountOutcome::Failed;
     if (!transaction.commit()) {
         *error = transaction.error();
         return SaveAccountOutcome::Failed;

@@ -2,6 +2,7 @@
 
 #include "AmountEntry.h"
 #include "Amounts.h"
+#include "AuditLog.h"
 #include "Database.h"
 #include "DateText.h"
 #include "MoneyTotals.h"
@@ -41,6 +42,77 @@ const QString dayOfTime = u"Substr(GetPayTime, 1, 10)"_s;
 
 const QString sums = u"Round(Cast(Sum(GetPaySum) As Numeric), 2) As GetPaySum, Round(Cast(Sum(GetPaySum2) As Numeric), 2) As GetPaySum2, "
                      u"Round(Cast(Sum(GetPaySum3) As Numeric), 2) As GetPaySum3, Count(GetPayIndex) As GetPayNum"_s;
+
+// What a receivable or payable holds, as its log row shows it.
+struct GetPayFields {
+    QString kind;
+    QString day;
+    QString user;
+    double sum = 0;
+    double paid = 0;
+    QString reason;
+    QString man;
+    QString remark;
+};
+
+QString getPayObject(const QString& kind, const QString& user)
+{
+    return kind + u' ' + user;
+}
+
+QList<std::pair<QString, QString>> enteredFields(const GetPayFields& row)
+{
+    const bool payable = isPayable(row.kind);
+    return {{u"录入时间"_s, row.day},
+            {u"客户名称"_s, row.user},
+            {payable ? u"应付金额"_s : u"应收金额"_s, AuditMoney(row.sum)},
+            {u"收支种类"_s, row.reason},
+            {u"业务员"_s, row.man},
+            {u"备注信息"_s, row.remark}};
+}
+
+// The row as stored, read inside the caller's transaction; none when it is gone.
+bool readGetPay(QSqlDatabase db, int index, std::optional<GetPayFields>* row, QString* error)
+{
+    row->reset();
+    QSqlQuery query(db);
+    if (!runQuery(query,
+                  SqlText(u"Select GetPayKind, GetPayTime, GetPayUser, GetPaySum, GetPaySum2, GetPayReason, "
+                          u"GetPayMan, GetPayRemark From GetPay Where (GetPayIndex = ?) And (GetPayIndex > 1)"_s,
+                          {index}),
+                  error))
+        return false;
+    if (query.next())
+        *row = GetPayFields{query.value(0).toString(), fromDbValue(query.value(1)).date().toString(u"yyyy-MM-dd"_s),
+                            query.value(2).toString(), query.value(3).toDouble(), query.value(4).toDouble(),
+                            query.value(5).toString(), query.value(6).toString(), query.value(7).toString()};
+    return true;
+}
+
+// The serials of the money records that pay row `index`, in key order.
+bool linkedSerials(QSqlDatabase db, int index, QStringList* serials, QString* error)
+{
+    serials->clear();
+    QSqlQuery query(db);
+    if (!runQuery(query, SqlText(u"Select MoneySerial From MoneyTable Where MoneyGetPay = ? Order By MoneyIndex"_s, {index}),
+                  error))
+        return false;
+    while (query.next())
+        serials->append(query.value(0).toString());
+    return true;
+}
+
+// One row for the receivable and the money records that go with it.
+bool logGetPayDelete(QSqlDatabase db, const QString& action, const GetPayFields& row, const QStringList& serials,
+                     QString* error)
+{
+    QList<std::pair<QString, QString>> fields = enteredFields(row);
+    fields.insert(3, {isPayable(row.kind) ? u"已付金额"_s : u"已收金额"_s, AuditMoney(row.paid)});
+    if (!serials.isEmpty())
+        fields.append({u"收支记录"_s, serials.join(u'，')});
+    return WriteAuditLog(db, action + row.kind, getPayObject(row.kind, row.user), AuditFields(fields), QString(),
+                         error);
+}
 
 } // namespace
 
@@ -93,16 +165,23 @@ GetPayResult SaveGetPay(int index, const QString& kind, const GetPayInput& input
                           {u"GetPaySum"_s, result.amount},        {u"GetPayReason"_s, input.reason},
                           {u"GetPayRemark"_s, input.remark},      {u"GetPayMan"_s, input.man}};
     QString error;
+    const GetPayFields typed{kind,         input.day.toString(u"yyyy-MM-dd"_s), input.user, result.amount, 0,
+                             input.reason, input.man, input.remark};
     if (index == UnsavedGetPay) {
         Columns columns = entered;
         columns << std::pair{u"GetPayKind"_s, QVariant(kind)} << std::pair{u"GetPaySum2"_s, QVariant(0.0)}
                 << std::pair{u"GetPaySum3"_s, QVariant(result.amount)}
                 << std::pair{u"GetPayPower"_s, QVariant(QString())};
         const qint64 added = insertRow(db, u"GetPay"_s, columns, &error);
-        if (added < 0)
+        if (added < 0
+            || !WriteAuditLog(db, u"新增"_s + kind, getPayObject(kind, input.user), QString(),
+                              AuditFields(enteredFields(typed)), &error))
             return stop(Status::Failed, error);
         result.index = int(added);
     } else {
+        std::optional<GetPayFields> stored;
+        if (!readGetPay(db, index, &stored, &error))
+            return stop(Status::Failed, error);
         QStringList assignments;
         SqlText sql;
         for (const auto& [name, value] : entered) {
@@ -116,9 +195,20 @@ GetPayResult SaveGetPay(int index, const QString& kind, const GetPayInput& input
         QSqlQuery query(db);
         if (!runQuery(query, sql, &error))
             return stop(Status::Failed, error);
-        if (query.numRowsAffected() != 1)
+        if (query.numRowsAffected() != 1 || !stored)
             return stop(Status::NotFound);
         result.index = index;
+        AuditChanges changes;
+        GetPayFields after = typed;
+        after.kind = stored->kind; // the kind stays
+        const auto old = enteredFields(*stored);
+        const auto now = enteredFields(after);
+        for (qsizetype i = 0; i < old.size(); ++i)
+            changes.compare(old[i].first, old[i].second, now[i].second);
+        if (!changes.isEmpty()
+            && !WriteAuditLog(db, u"修改"_s + stored->kind, getPayObject(stored->kind, stored->user),
+                              changes.before(), changes.after(), &error))
+            return stop(Status::Failed, error);
     }
     if (!RecalcGetPay(result.index, &error))
         return stop(Status::Failed, error);
@@ -176,6 +266,10 @@ DeleteGetPayOutcome DeleteGetPay(int index, const QString& kind, bool withMoney,
         *error = transaction.error();
         return DeleteGetPayOutcome::Failed;
     }
+    std::optional<GetPayFields> stored;
+    QStringList serials;
+    if (!readGetPay(db, index, &stored, error) || (withMoney && !linkedSerials(db, index, &serials, error)))
+        return DeleteGetPayOutcome::Failed;
     QSqlQuery query(db);
     // Only the row the list showed: of its kind, and never the reserved row.
     if (!runQuery(
@@ -185,7 +279,7 @@ DeleteGetPayOutcome DeleteGetPay(int index, const QString& kind, bool withMoney,
                 {index, kind}),
             error))
         return DeleteGetPayOutcome::Failed;
-    if (query.numRowsAffected() != 1)
+    if (query.numRowsAffected() != 1 || !stored)
         return DeleteGetPayOutcome::NotFound;
     int moneyRows = 0;
     if (withMoney) {
@@ -193,6 +287,8 @@ DeleteGetPayOutcome DeleteGetPay(int index, const QString& kind, bool withMoney,
             return DeleteGetPayOutcome::Failed;
         moneyRows = query.numRowsAffected();
     }
+    if (!logGetPayDelete(db, u"删除"_s, *stored, serials, error))
+        return DeleteGetPayOutcome::Failed;
     if (!transaction.commit()) {
         *error = transaction.error();
         return DeleteGetPayOutcome::Failed;
@@ -212,14 +308,20 @@ bool DiscardUnconfirmedGetPay(int index, bool* moneyDeleted, QString* error)
         *error = transaction.error();
         return false;
     }
+    std::optional<GetPayFields> stored;
+    QStringList serials;
+    if (!readGetPay(db, index, &stored, error) || !linkedSerials(db, index, &serials, error))
+        return false;
     QSqlQuery query(db);
     if (!runQuery(query, SqlText(u"Delete From GetPay Where GetPayIndex = ?"_s, {index}), error))
         return false;
-    if (query.numRowsAffected() == 0)
+    if (query.numRowsAffected() == 0 || !stored)
         return true; // already gone: its records are no longer ours to judge
     if (!runQuery(query, SqlText(u"Delete From MoneyTable Where MoneyGetPay = ?"_s, {index}), error))
         return false;
     const int moneyRows = query.numRowsAffected();
+    if (!logGetPayDelete(db, u"取消新增"_s, *stored, serials, error))
+        return false;
     if (!transaction.commit()) {
         *error = transaction.error();
         return false;

@@ -1,5 +1,6 @@
 #include "Checkout.h"
 
+#include "AuditLog.h"
 #include "CostEntries.h"
 #include "Database.h"
 #include "DateText.h"
@@ -160,6 +161,15 @@ CheckoutResult RunCheckout(int roomIndex, const CheckoutAmounts& amounts, const 
     if (*booked
         && !updateRow(db, u"Room"_s, u"RoomIndex"_s, roomIndex, {{u"RoomState"_s, QString::fromUtf16(room::Booked)}},
                       &result.error))
+        return fail();
+    QList<std::pair<QString, QString>> fields{{u"房间名称"_s, room->name},
+                                              {u"房租收费"_s, AuditMoney(amounts.roomCost)}};
+    if (amounts.computedRoomCost && AuditMoney(*amounts.computedRoomCost) != AuditMoney(amounts.roomCost))
+        fields.append({u"计算房租"_s, AuditMoney(*amounts.computedRoomCost)});
+    fields.append({{u"其他消费"_s, AuditMoney(amounts.otherCost)},
+                   {u"金额合计"_s, AuditMoney(amounts.totalCost)},
+                   {u"收支记录"_s, *moneySerial}});
+    if (!WriteAuditLog(db, u"结帐"_s, u"帐单 "_s + *billSerial, QString(), AuditFields(fields), &result.error))
         return fail();
     if (!transaction.commit()) {
         result.error = transaction.error();

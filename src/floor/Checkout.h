@@ -16,6 +16,9 @@ struct CheckoutAmounts {
     double totalCost = 0;
     // The billing unit in minutes the room charge was worked out by; per use, 60.
     int unitMinutes = 60;
+    // The room charge the program worked out, when the window knows it: the
+    // log names it beside the charge typed over it.
+    std::optional<double> computedRoomCost;
 };
 
 struct CheckoutResult {

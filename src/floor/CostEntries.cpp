@@ -283,17 +283,52 @@ bool LoadCostItem(int itemIndex, std::optional<CostItem>* item, QString* error)
     return loadItem(SqlText(u"Select * From CostReason Where CostReasonIndex = ?"_s, {itemIndex}), item, error);
 }
 
+namespace {
+
+QString itemFields(double price)
+{
+    return AuditFields({{u"项目价格"_s, AuditMoney(price)}});
+}
+
+// The item's log row for a price or name change; none when nothing changed.
+bool logItemChange(const CostItem& stored, const QString& name, double price, QString* error)
+{
+    AuditChanges changes;
+    changes.compare(u"项目名称"_s, stored.name, name);
+    changes.compare(u"项目价格"_s, stored.price, price);
+    return changes.isEmpty()
+           || WriteAuditLog(Database::connection(), u"修改项目"_s, stored.name, changes.before(), changes.after(),
+                            error);
+}
+
+} // namespace
+
 bool SaveCostItemPrice(const QString& name, double price, QString* error)
 {
+    Transaction transaction;
+    if (!transaction.isActive()) {
+        *error = transaction.error();
+        return false;
+    }
     std::optional<CostItem> item;
     if (!FindCostItem(name, &item, error))
         return false;
-    if (item)
-        return updateRow(Database::connection(), u"CostReason"_s, u"CostReasonIndex"_s, item->index,
-                         {{u"CostReasonPrice"_s, price}}, error);
-    return insertRow(Database::connection(), u"CostReason"_s,
-                     {{u"CostReasonName"_s, name}, {u"CostReasonPrice"_s, price}}, error)
-           >= 0;
+    if (item) {
+        if (!updateRow(Database::connection(), u"CostReason"_s, u"CostReasonIndex"_s, item->index,
+                       {{u"CostReasonPrice"_s, price}}, error)
+            || !logItemChange(*item, item->name, price, error))
+            return false;
+    } else if (insertRow(Database::connection(), u"CostReason"_s,
+                         {{u"CostReasonName"_s, name}, {u"CostReasonPrice"_s, price}}, error)
+                   < 0
+               || !WriteAuditLog(Database::connection(), u"新增项目"_s, name, QString(), itemFields(price), error)) {
+        return false;
+    }
+    if (!transaction.commit()) {
+        *error = transaction.error();
+        return false;
+    }
+    return true;
 }
 
 SaveItemOutcome AddCostItem(const QString& name, double price, QString* error)
@@ -311,7 +346,8 @@ SaveItemOutcome AddCostItem(const QString& name, double price, QString* error)
         return SaveItemOutcome::DuplicateName;
     if (insertRow(Database::connection(), u"CostReason"_s,
                   {{u"CostReasonName"_s, name}, {u"CostReasonPrice"_s, price}}, error)
-        < 0)
+            < 0
+        || !WriteAuditLog(Database::connection(), u"新增项目"_s, name, QString(), itemFields(price), error))
         return SaveItemOutcome::Failed;
     if (!transaction.commit()) {
         *error = transaction.error();
@@ -340,7 +376,8 @@ SaveItemOutcome EditCostItem(int itemIndex, const QString& name, double price, Q
             return SaveItemOutcome::DuplicateName;
     }
     if (!updateRow(Database::connection(), u"CostReason"_s, u"CostReasonIndex"_s, itemIndex,
-                   {{u"CostReasonName"_s, name}, {u"CostReasonPrice"_s, price}}, error))
+                   {{u"CostReasonName"_s, name}, {u"CostReasonPrice"_s, price}}, error)
+        || !logItemChange(*stored, name, price, error))
         return SaveItemOutcome::Failed;
     if (!transaction.commit()) {
         *error = transaction.error();
@@ -351,8 +388,25 @@ SaveItemOutcome EditCostItem(int itemIndex, const QString& name, double price, Q
 
 bool DeleteCostItem(int itemIndex, QString* error)
 {
+    Transaction transaction;
+    if (!transaction.isActive()) {
+        *error = transaction.error();
+        return false;
+    }
+    std::optional<CostItem> stored;
+    if (!LoadCostItem(itemIndex, &stored, error))
+        return false;
     QSqlQuery query(Database::connection());
-    return runQuery(query, SqlText(u"Delete From CostReason Where CostReasonIndex = ?"_s, {itemIndex}), error);
+    if (!runQuery(query, SqlText(u"Delete From CostReason Where CostReasonIndex = ?"_s, {itemIndex}), error))
+        return false;
+    if (stored && !WriteAuditLog(Database::connection(), u"删除项目"_s, stored->name, itemFields(stored->price),
+                                 QString(), error))
+        return false;
+    if (!transaction.commit()) {
+        *error = transaction.error();
+        return false;
+    }
+    return true;
 }
 
 } // namespace gw

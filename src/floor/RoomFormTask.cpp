@@ -118,6 +118,12 @@ void TFormRoom::ActionBillExecute()
     try {
         amounts = {charge.amount, TextToAmount(Edit3->text()), TextToAmount(Edit4->text()),
                    RoomType->text() == room::Timed ? chargedBy.unitMinutes : 60};
+        // What the box showed before any typing, for the log.
+        amounts.computedRoomCost = RoomCharge(RoomType->text(), unitPrice,
+                                              RoomType->text() == room::Timed
+                                                  ? DurationSeconds(BeginPickers->value(), EndPickers->value())
+                                                  : 0,
+                                              chargedBy);
     } catch (const AmountConversionError& error) {
         messages().information(error.message());
         return;

@@ -50,13 +50,18 @@ WriteOutcome BeginTask(int roomIndex, const TaskInput& task, const std::optional
                                                           error));
     if (written != WriteOutcome::Done)
         return written;
-    // Starting a task is the ordinary sale; moving the times of a running one
-    // changes what the customer pays, so only that is logged.
+    // A start and every move of a running task's customer or times is logged;
+    // "调整计时" pressed for a new note or snapshot alone changes no charge.
     const bool running = room->state == QStringView(room::Occupied) || room->state == QStringView(room::Overtime);
-    const QString before = taskFields(room->user, room->begin, room->end);
     const QString after = taskFields(task.customer, task.begin, task.end);
-    if (running && before != after && !WriteAuditLog(db, u"调整计时"_s, room->name, before, after, error))
+    if (!running) {
+        if (!WriteAuditLog(db, u"开始计时"_s, room->name, u"房间状态："_s + room->state,
+                           after + u"；房间状态："_s + QString::fromUtf16(room::Occupied), error))
+            return WriteOutcome::Failed;
+    } else if (const QString before = taskFields(room->user, room->begin, room->end);
+               before != after && !WriteAuditLog(db, u"调整计时"_s, room->name, before, after, error)) {
         return WriteOutcome::Failed;
+    }
     if (!transaction.commit()) {
         *error = transaction.error();
         return WriteOutcome::Failed;

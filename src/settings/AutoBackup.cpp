@@ -190,6 +190,11 @@ bool WriteAutoBackup(const QDateTime& now, int timeLimitMs, QString* error)
         if (name != written)
             QFile::remove(dir.filePath(name));
     }
+    // As for "备份数据": the row after the copy, on its own, and a log that
+    // cannot take it does not undo a copy that is written.
+    QString logError;
+    WriteAuditLog(Database::connection(), u"自动备份"_s, written, QString(),
+                  QDir::toNativeSeparators(folder + u'/' + written), &logError);
     return true;
 }
 

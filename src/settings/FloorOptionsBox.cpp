@@ -3,6 +3,7 @@
 #include "BillingRule.h"
 #include "Globals.h"
 #include "Messages.h"
+#include "OptionChanges.h"
 #include "SettingLayout.h"
 #include "Settings.h"
 
@@ -33,8 +34,9 @@ QSpinBox* minutesBox(const QString& objectName, QWidget* parent)
 // The confirmation only after the write succeeded, as for every option.
 void saveOption(Setting setting, const QString& value, const QString& confirmation)
 {
-    if (!writeSetting(setting, value)) {
-        messages().error(u"参数保存失败："_s + globals().IniPath);
+    QString error;
+    if (!SaveOption(setting, value, &error)) {
+        messages().error(u"参数保存失败："_s + error);
         return;
     }
     messages().information(confirmation);

@@ -1,5 +1,6 @@
 #include "Parameters.h"
 
+#include "AuditLog.h"
 #include "Database.h"
 #include "NameMatch.h"
 #include "Query.h"
@@ -31,6 +32,19 @@ std::optional<int> findKey(int type, const QString& value, QString* error)
                   error))
         return std::nullopt;
     return query.next() ? query.value(0).toInt() : 0;
+}
+
+// The list's caption on the page "财务设置", the object of its log rows.
+QString listCaption(int type)
+{
+    static const QStringList captions{u"支出种类"_s,     u"收入种类"_s, u"款项类别"_s,
+                                      u"款项凭证"_s,     u"客户名称列表"_s, u"业务员列表"_s};
+    return type >= 0 && type < captions.size() ? captions[type] : QString::number(type);
+}
+
+QString nameField(const QString& value)
+{
+    return AuditFields({{u"名称"_s, value}});
 }
 
 } // namespace
@@ -84,7 +98,8 @@ ParameterOutcome AddParameter(int type, const QString& value, QString* error)
         return ParameterOutcome::Duplicate;
     if (insertRow(Database::connection(), u"Parameter"_s, {{u"ParameterType"_s, type}, {u"ParameterValue"_s, value}},
                   error)
-        < 0)
+            < 0
+        || !WriteAuditLog(Database::connection(), u"新增参数"_s, listCaption(type), QString(), nameField(value), error))
         return ParameterOutcome::Failed;
     return committed(transaction, error);
 }
@@ -110,22 +125,38 @@ ParameterOutcome RenameParameter(int type, const QString& oldValue, const QStrin
     if (*key == 0)
         return ParameterOutcome::Missing;
     if (!updateRow(Database::connection(), u"Parameter"_s, u"ParameterIndex"_s, *key,
-                   {{u"ParameterValue"_s, newValue}}, error))
+                   {{u"ParameterValue"_s, newValue}}, error)
+        || !WriteAuditLog(Database::connection(), u"修改参数"_s, listCaption(type), nameField(oldValue),
+                          nameField(newValue), error))
         return ParameterOutcome::Failed;
     return committed(transaction, error);
 }
 
 ParameterOutcome DeleteParameter(int type, const QString& value, QString* error)
 {
+    Transaction transaction;
+    if (!transaction.isActive()) {
+        *error = transaction.error();
+        return ParameterOutcome::Failed;
+    }
     const auto key = findKey(type, value, error);
     if (!key)
         return ParameterOutcome::Failed;
     if (*key == 0)
         return ParameterOutcome::Missing;
     QSqlQuery query(Database::connection());
-    return runQuery(query, SqlText(u"Delete From Parameter Where ParameterIndex = ?"_s, {*key}), error)
-               ? ParameterOutcome::Done
-               : ParameterOutcome::Failed;
+    query.setForwardOnly(true);
+    // The log names the entry as stored, which may differ in letter case from `value`.
+    if (!runQuery(query, SqlText(u"Select ParameterValue From Parameter Where ParameterIndex = ?"_s, {*key}), error)
+        || !query.next())
+        return ParameterOutcome::Failed;
+    const QString stored = query.value(0).toString();
+    query.finish();
+    if (!runQuery(query, SqlText(u"Delete From Parameter Where ParameterIndex = ?"_s, {*key}), error)
+        || !WriteAuditLog(Database::connection(), u"删除参数"_s, listCaption(type), nameField(stored), QString(),
+                          error))
+        return ParameterOutcome::Failed;
+    return committed(transaction, error);
 }
 
 } // namespace gw

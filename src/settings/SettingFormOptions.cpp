@@ -9,6 +9,7 @@
 #include "FloorOptionsBox.h"
 #include "Globals.h"
 #include "Messages.h"
+#include "OptionChanges.h"
 #include "Settings.h"
 #include "SoundPlayer.h"
 
@@ -33,8 +34,9 @@ void chooseItem(QComboBox* combo, const QString& value, const QString& first)
 // but lost at the next start would be worse than no report.
 void saveOption(Setting setting, const QString& value, const QString& confirmation)
 {
-    if (!writeSetting(setting, value)) {
-        messages().error(u"参数保存失败："_s + globals().IniPath);
+    QString error;
+    if (!SaveOption(setting, value, &error)) {
+        messages().error(u"参数保存失败："_s + error);
         return;
     }
     messages().information(confirmation);

@@ -249,8 +249,13 @@ void LoginTest::loginsFailuresAndSwitchesAreLogged()
         login->ActionYesExecute();
     });
     form.ActionLoginExecute();
-    QCOMPARE(auditRows(), (QStringList{u"登录|经营主管||"_s, u"登录失败|会计||"_s, u"切换用户|会计|经营主管|会计"_s}));
-    QCOMPARE(rowTexts(u"Select AuditUser From AuditLog Order By AuditIndex"_s),
+    // The start's automatic backup has its own row beside them.
+    QCOMPARE(rowTexts(u"Select AuditAction From AuditLog Where AuditAction = '自动备份'"_s), QStringList{u"自动备份"_s});
+    QCOMPARE(rowTexts(u"Select AuditAction, AuditObject, AuditBefore, AuditAfter From AuditLog "
+                      u"Where AuditAction <> '自动备份' Order By AuditIndex"_s,
+                      {}, u"|"_s),
+             (QStringList{u"登录|经营主管||"_s, u"登录失败|会计||"_s, u"切换用户|会计|经营主管|会计"_s}));
+    QCOMPARE(rowTexts(u"Select AuditUser From AuditLog Where AuditAction <> '自动备份' Order By AuditIndex"_s),
              (QStringList{u"经营主管"_s, u"经营主管"_s, u"会计"_s}));
 }
 

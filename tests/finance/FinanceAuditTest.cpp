@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "Globals.h"
 #include "MoneyRecords.h"
+#include "Receivables.h"
 #include "ScriptedMessages.h"
 #include "TestProgram.h"
 #include "Transfer.h"
@@ -49,6 +50,35 @@ void prepareRecord()
     record = added.index;
 }
 
+int getPay = 0;
+
+GetPayInput getPayInput(const QString& amount, const QString& remark)
+{
+    return {QDate(2026, 12, 9), u"张三"_s, amount, u"会员卡"_s, remark, u"李四"_s};
+}
+
+void prepareGetPay()
+{
+    const GetPayResult saved = SaveGetPay(UnsavedGetPay, QString::fromUtf16(ReceivableKind), getPayInput(u"500"_s, u"年卡"_s));
+    QCOMPARE(int(saved.status), int(GetPayResult::Status::Saved));
+    getPay = saved.index;
+}
+
+// A receivable with two payments on it.
+void preparePaidGetPay()
+{
+    prepareGetPay();
+    for (const QString& amount : {u"200"_s, u"100"_s}) {
+        MoneyRecordInput paid = input(amount, u"分期"_s);
+        paid.serial = amount == u"200"_s ? u"SR26120901"_s : u"SR26120902"_s;
+        QCOMPARE(int(AddMoneyRecord(paid, QString::fromUtf16(IncomeKind), getPay, today).status),
+                 int(MoneyRecordResult::Status::Saved));
+    }
+}
+
+const QString getPayFields = u"录入时间：2026-12-09；客户名称：张三；应收金额：500.00；已收金额：300.00；收支种类：会员卡；"
+                             u"业务员：李四；备注信息：年卡；收支记录：SR26120901，SR26120902"_s;
+
 const QString recordFields = u"收支：财务收入；单据编号：SR26120901；帐户名称：工行；业务日期：2026-12-09；"
                              u"帐款项目：会员卡；金额：120.50；帐款类别：现金；帐款凭证：收据；客户名称：张三；"
                              u"经手人：李四；备注信息：年卡"_s;
@@ -83,6 +113,56 @@ const QList<AuditCase>& cases()
                     == TransferResult::Status::Saved;
          },
          u"转帐|现金->工行||调出帐户：现金；调入帐户：工行；金额：300.00；业务日期：2026-12-11；备注信息：存入银行"_s},
+        {"account add",
+         [] {},
+         [] {
+             QString error;
+             return AddAccount({u"农行"_s, account::Cash, -12.5, u"备用金"_s}, &error) == SaveAccountOutcome::Saved;
+         },
+         u"新增帐户|农行||帐户类型：现金帐户；期初金额：-12.50；备注信息：备用金"_s},
+        {"account edit with its opening amount",
+         [] {},
+         [] {
+             QString error;
+             return EditAccount(bank, u"工行"_s, {u"工商银行"_s, account::Bank, 1000, QString()}, &error)
+                    == SaveAccountOutcome::Saved;
+         },
+         u"修改帐户|工行|帐户名称：工行；期初金额：0.00|帐户名称：工商银行；期初金额：1000.00"_s},
+        {"receivable add",
+         [] {},
+         [] {
+             return SaveGetPay(UnsavedGetPay, QString::fromUtf16(ReceivableKind), getPayInput(u"500"_s, u"年卡"_s)).status
+                    == GetPayResult::Status::Saved;
+         },
+         u"新增应收|应收 张三||录入时间：2026-12-09；客户名称：张三；应收金额：500.00；收支种类：会员卡；"
+         u"业务员：李四；备注信息：年卡"_s},
+        {"payable edit",
+         [] {
+             getPay = SaveGetPay(UnsavedGetPay, QString::fromUtf16(PayableKind), getPayInput(u"80"_s, QString())).index;
+         },
+         [] {
+             return SaveGetPay(getPay, QString::fromUtf16(PayableKind), getPayInput(u"100000"_s, u"房租"_s)).status
+                    == GetPayResult::Status::Saved;
+         },
+         u"修改应付|应付 张三|应付金额：80.00；备注信息：|应付金额：100000.00；备注信息：房租"_s},
+        {"receivable delete with its money",
+         preparePaidGetPay,
+         [] {
+             bool moneyDeleted = false;
+             QString error;
+             return DeleteGetPay(getPay, QString::fromUtf16(ReceivableKind), true, &moneyDeleted, &error)
+                        == DeleteGetPayOutcome::Deleted
+                    && moneyDeleted;
+         },
+         u"删除应收|应收 张三|"_s + getPayFields + u"|"_s},
+        {"new receivable cancelled",
+         preparePaidGetPay,
+         [] {
+             bool moneyDeleted = false;
+             QString error;
+             return DiscardUnconfirmedGetPay(getPay, &moneyDeleted, &error) && moneyDeleted;
+         },
+         u"取消新增应收|应收 张三|"_s + getPayFields + u"|"_s},
         {"account delete",
          prepareRecord,
          [] {

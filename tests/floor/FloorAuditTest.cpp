@@ -1,6 +1,7 @@
 #include "AuditCheck.h"
 #include "BillRecords.h"
 #include "Bookings.h"
+#include "Checkout.h"
 #include "CostEntries.h"
 #include "Database.h"
 #include "DateText.h"
@@ -30,7 +31,7 @@ private slots:
     void eachActionWritesOneRow();
     void failedLogRowLeavesNoChange_data();
     void failedLogRowLeavesNoChange();
-    void startingOrKeepingTheTimesIsNotLogged();
+    void keepingTheTimesIsNotLogged();
     void saveWithoutChangesWritesNoRow();
 
 private:
@@ -181,6 +182,28 @@ const QList<AuditCase>& cases()
          },
          u"调整计时|A01|顾客：张先生；开始时间：2026-12-11 10:00:00；结束时间：2026-12-11 12:00:00"
          u"|顾客：张先生；开始时间：2026-12-11 10:00:00；结束时间：2026-12-11 13:00:00"_s},
+        {"task start",
+         [] { room = addRoom(u"A02"_s, u"空闲"_s); },
+         [] {
+             QString error;
+             return BeginTask(room, {u"王先生"_s, ten, noon, 0, QString()}, &error) == WriteOutcome::Done;
+         },
+         u"开始计时|A02|房间状态：空闲"
+         u"|顾客：王先生；开始时间：2026-12-11 10:00:00；结束时间：2026-12-11 12:00:00；房间状态：占用"_s},
+        {"checkout",
+         [] { prepareRoom(); prepareLine(0); },
+         [] {
+             return RunCheckout(room, {40, 8, 48, 60, 40.0}, noon).status == CheckoutResult::Status::Done;
+         },
+         u"结帐|帐单 261211001||房间名称：A01；房租收费：40.00；其他消费：8.00；金额合计：48.00；"
+         u"收支记录：SR26121101"_s},
+        {"checkout with the charge typed over",
+         [] { prepareRoom(); prepareLine(0); },
+         [] {
+             return RunCheckout(room, {30, 8, 38, 60, 40.0}, noon).status == CheckoutResult::Status::Done;
+         },
+         u"结帐|帐单 261211001||房间名称：A01；房租收费：30.00；计算房租：40.00；其他消费：8.00；金额合计：38.00；"
+         u"收支记录：SR26121101"_s},
         {"task cancel",
          prepareRoom,
          [] {
@@ -287,16 +310,15 @@ void FloorAuditTest::failedLogRowLeavesNoChange()
     checkFailedLogLeavesNoChange(cases()[index]);
 }
 
-void FloorAuditTest::startingOrKeepingTheTimesIsNotLogged()
+void FloorAuditTest::keepingTheTimesIsNotLogged()
 {
-    // Starting is the ordinary sale; only moving a running task's customer or times is logged.
     const int idle = addRoom(u"A02"_s, u"空闲"_s);
     QString error;
     QCOMPARE(int(BeginTask(idle, {u"王先生"_s, ten, noon, 0, QString()}, &error)), int(WriteOutcome::Done));
-    QCOMPARE(auditRows(), QStringList());
+    QCOMPARE(auditRows().size(), 1); // the start
     // "调整计时" pressed for a new note or consumption snapshot: the times stand.
     QCOMPARE(int(BeginTask(idle, {u"王先生"_s, ten, noon, 12, u"加护具"_s}, &error)), int(WriteOutcome::Done));
-    QCOMPARE(auditRows(), QStringList());
+    QCOMPARE(auditRows().size(), 1);
 }
 
 void FloorAuditTest::saveWithoutChangesWritesNoRow()

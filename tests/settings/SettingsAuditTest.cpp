@@ -1,9 +1,13 @@
 #include "AuditCheck.h"
+#include "AutoBackup.h"
+#include "CostEntries.h"
 #include "Database.h"
 #include "DateText.h"
 #include "Globals.h"
 #include "Login.h"
 #include "Maintenance.h"
+#include "OptionChanges.h"
+#include "Parameters.h"
 #include "Query.h"
 #include "RowTexts.h"
 #include "Rows.h"
@@ -37,6 +41,9 @@ private slots:
     void backupGoesAheadWhenTheLogIsFull();
     void restoreRowLandsInTheRestoredFile();
     void cleanUpsLeaveTheLogAlone();
+    void optionStaysWhenItsRowCannotBeWritten();
+    void confirmingTheSameOptionWritesNoRow();
+    void automaticBackupIsLoggedAfterTheCopy();
 
 private:
     std::unique_ptr<TestProgram> program;
@@ -77,9 +84,93 @@ void prepareConsumption()
     addRow(u"Cost"_s, {{u"CostBill"_s, 7}, {u"CostRoom"_s, u"A01"_s}, {u"CostReason"_s, u"水"_s}, {u"CostMoney"_s, 3}});
 }
 
+int item = 0;
+
+void prepareItem()
+{
+    QString error;
+    QCOMPARE(int(AddCostItem(u"可乐"_s, 5, &error)), int(SaveItemOutcome::Saved));
+    std::optional<CostItem> found;
+    QVERIFY(FindCostItem(u"可乐"_s, &found, &error) && found);
+    item = found->index;
+}
+
+void prepareParameter()
+{
+    QString error;
+    QCOMPARE(int(AddParameter(1, u"会员卡"_s, &error)), int(ParameterOutcome::Done));
+}
+
+bool saveOption(Setting setting, const QString& value)
+{
+    QString error;
+    return SaveOption(setting, value, &error);
+}
+
 const QList<AuditCase>& cases()
 {
     static const QList<AuditCase> all = {
+        {"billing unit",
+         [] {},
+         [] { return saveOption(Setting::BillingUnit, QString::fromUtf16(option::UnitQuarter)); },
+         u"修改设置|计费单位|计费单位：1小时|计费单位：15分钟"_s},
+        {"grace minutes",
+         [] {},
+         [] { return saveOption(Setting::GraceMinutes, u"10"_s); },
+         u"修改设置|免费分钟|免费分钟：0|免费分钟：10"_s},
+        {"ticket printing",
+         [] {},
+         [] { return saveOption(Setting::TicketPrint, QString::fromUtf16(option::NoTicket)); },
+         u"修改设置|小票打印|小票打印：结帐时打印小票|小票打印：结帐时不打印小票"_s},
+        {"item add",
+         [] {},
+         [] {
+             QString error;
+             return AddCostItem(u"护具"_s, 12, &error) == SaveItemOutcome::Saved;
+         },
+         u"新增项目|护具||项目价格：12.00"_s},
+        {"item edit",
+         prepareItem,
+         [] {
+             QString error;
+             return EditCostItem(item, u"雪碧"_s, 6, &error) == SaveItemOutcome::Saved;
+         },
+         u"修改项目|可乐|项目名称：可乐；项目价格：5.00|项目名称：雪碧；项目价格：6.00"_s},
+        {"item price from the entry window",
+         prepareItem,
+         [] {
+             QString error;
+             return SaveCostItemPrice(u"可乐"_s, 5.5, &error);
+         },
+         u"修改项目|可乐|项目价格：5.00|项目价格：5.50"_s},
+        {"item delete",
+         prepareItem,
+         [] {
+             QString error;
+             return DeleteCostItem(item, &error);
+         },
+         u"删除项目|可乐|项目价格：5.00|"_s},
+        {"parameter add",
+         [] {},
+         [] {
+             QString error;
+             return AddParameter(4, u"张三"_s, &error) == ParameterOutcome::Done;
+         },
+         u"新增参数|客户名称列表||名称：张三"_s},
+        {"parameter rename",
+         prepareParameter,
+         [] {
+             QString error;
+             return RenameParameter(1, u"会员卡"_s, u"年卡"_s, &error) == ParameterOutcome::Done;
+         },
+         u"修改参数|收入种类|名称：会员卡|名称：年卡"_s},
+        {"parameter delete",
+         prepareParameter,
+         [] {
+             QString error;
+             return DeleteParameter(1, u"会员卡"_s, &error) == ParameterOutcome::Done;
+         },
+         u"删除参数|收入种类|名称：会员卡|"_s},
         {"user add",
          [] {},
          [] {
@@ -260,6 +351,33 @@ void SettingsAuditTest::cleanUpsLeaveTheLogAlone()
     QVERIFY(ClearOpenConsumption(&error));
     QCOMPARE(auditRows().size(), 3);
     QCOMPARE(auditRows().first(), u"新增用户|小王||权限范围：经营报表；登录密码：已设置"_s);
+}
+
+void SettingsAuditTest::optionStaysWhenItsRowCannotBeWritten()
+{
+    blockAuditLog();
+    QString error;
+    QVERIFY(!SaveOption(Setting::BillingUnit, QString::fromUtf16(option::UnitQuarter), &error));
+    QVERIFY2(error.contains(u"log full"_s), qPrintable(error));
+    QCOMPARE(readSetting(Setting::BillingUnit), QString::fromUtf16(option::UnitHour));
+}
+
+void SettingsAuditTest::confirmingTheSameOptionWritesNoRow()
+{
+    QString error;
+    QVERIFY(SaveOption(Setting::GraceMinutes, u"0"_s, &error));
+    QCOMPARE(readSetting(Setting::GraceMinutes), u"0"_s);
+    QCOMPARE(auditRows(), QStringList());
+}
+
+void SettingsAuditTest::automaticBackupIsLoggedAfterTheCopy()
+{
+    QString error;
+    QVERIFY2(WriteAutoBackup(QDateTime(QDate(2026, 12, 11), QTime(18, 5)), ServerAutoBackupTimeLimitMs, &error),
+             qPrintable(error));
+    const QString written = AutoBackupFolder() + u"/自动备份20261211180500.db"_s;
+    QVERIFY(QFileInfo::exists(written));
+    QCOMPARE(auditRows(), QStringList{u"自动备份|自动备份20261211180500.db||"_s + QDir::toNativeSeparators(written)});
 }
 
 QTEST_GUILESS_MAIN(SettingsAuditTest)

@@ -40,9 +40,9 @@ QStringList auditRows()
     return rows;
 }
 
-QString databaseSnapshot()
+QMap<QString, QString> tableSnapshots()
 {
-    QString text;
+    QMap<QString, QString> snapshots;
     for (const Schema::Table& table : Schema::tables()) {
         const QString name = QString::fromUtf16(table.name);
         if (name == u"AuditLog"_s)
@@ -50,14 +50,38 @@ QString databaseSnapshot()
         QSqlQuery query(Database::connection());
         if (!query.exec(u"Select * From "_s + name + u" Order By 1"_s))
             qFatal("snapshot: %s", qPrintable(query.lastError().text()));
-        text += name + u'\n';
+        QString text;
         while (query.next()) {
             for (int i = 0; i < query.record().count(); ++i)
                 text += query.value(i).toString() + u'\t';
             text += u'\n';
         }
+        snapshots.insert(name, text);
+    }
+    return snapshots;
+}
+
+QString databaseSnapshot()
+{
+    QString text;
+    const QMap<QString, QString> snapshots = tableSnapshots();
+    for (const Schema::Table& table : Schema::tables()) {
+        const QString name = QString::fromUtf16(table.name);
+        if (snapshots.contains(name))
+            text += name + u'\n' + snapshots.value(name);
     }
     return text;
+}
+
+QStringList changedTables(const QMap<QString, QString>& before)
+{
+    QStringList changed;
+    const QMap<QString, QString> now = tableSnapshots();
+    for (auto it = now.cbegin(); it != now.cend(); ++it) {
+        if (before.value(it.key()) != it.value())
+            changed << it.key();
+    }
+    return changed;
 }
 
 void blockAuditLog()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +25,10 @@ QStringList auditRows();
 // Every row of every table but the log, as text: equal snapshots mean no
 // change landed.
 QString databaseSnapshot();
+// The same per table, keyed by the table's name.
+QMap<QString, QString> tableSnapshots();
+// The tables whose rows differ from `before`, in name order.
+QStringList changedTables(const QMap<QString, QString>& before);
 // Makes every insert into the log fail, as a full disk would.
 void blockAuditLog();
 // Empties the log, so only the action under test is counted.

@@ -1,6 +1,7 @@
 #include "AmountEntry.h"
 
 #include "AmountLimit.h"
+#include "Amounts.h"
 
 using namespace Qt::StringLiterals;
 

@@ -23,6 +23,7 @@ private slots:
     void laterPlannedEndChimesAgain();
     void pagingBackDoesNotChimeAgain();
     void anotherRoomOnTheTileLosesTheColour();
+    void ringAndChimeInOneTickBothSound();
 
 private:
     static TileData timedTile(int roomIndex, const QDateTime& begin, const QDateTime& end);

@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "Globals.h"
 #include "Messages.h"
+#include "WindowRules.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -77,6 +78,8 @@ TFormAccountChose::TFormAccountChose(QWidget* parent) : QDialog(parent)
 void TFormAccountChose::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (IsRestoredShow(event))
+        return;
     accountList->clear();
     QStringList names;
     QString error;

@@ -4,6 +4,7 @@
 #include "Amounts.h"
 #include "Globals.h"
 #include "Messages.h"
+#include "WindowRules.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -77,6 +78,8 @@ TFormAccount::TFormAccount(QWidget* parent) : QDialog(parent)
 void TFormAccount::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (IsRestoredShow(event))
+        return;
     if (!NameText.isEmpty()) {
         setWindowTitle(u"修改帐户"_s);
         std::optional<AccountRecord> found;

@@ -4,6 +4,7 @@
 #include "Accounts.h"
 #include "DrawForm.h"
 #include "Messages.h"
+#include "WindowRules.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -68,6 +69,8 @@ TFormAccount2::TFormAccount2(QWidget* parent) : QDialog(parent)
 void TFormAccount2::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (IsRestoredShow(event))
+        return;
     nameLabel->setText(TileName);
     balanceLabel->setText(BalanceText);
 }

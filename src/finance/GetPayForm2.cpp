@@ -8,6 +8,7 @@
 #include "MoneyRecords.h"
 #include "Parameters.h"
 #include "Receivables.h"
+#include "WindowRules.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -163,7 +164,7 @@ void TFormGetPay2::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     // Brought back from minimized: the same showing goes on, with what was
     // typed and the record saved for its payments, which a cancel must find.
-    if (event->spontaneous())
+    if (IsRestoredShow(event))
         return;
     Changed = false;
     const bool adding = Mode == u"新增"_s;

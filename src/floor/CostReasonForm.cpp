@@ -3,6 +3,7 @@
 #include "Amounts.h"
 #include "CostEntries.h"
 #include "Messages.h"
+#include "WindowRules.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -38,6 +39,8 @@ TFormCostReason::TFormCostReason(QWidget* parent) : QDialog(parent)
 void TFormCostReason::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (IsRestoredShow(event))
+        return;
     if (Mode == u"新增"_s) {
         Edit1->clear();
         Edit2->setText(u"0"_s);

@@ -17,6 +17,7 @@
 #include "RoomTasks.h"
 #include "Settings.h"
 #include "TimeAddButton.h"
+#include "WindowRules.h"
 
 #include <QEvent>
 #include <QFormLayout>
@@ -248,6 +249,8 @@ QWidget* TFormRoom::buildInfoPage()
 void TFormRoom::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (IsRestoredShow(event))
+        return;
     FormShow();
 }
 

@@ -3,6 +3,7 @@
 #include "Login.h"
 #include "Messages.h"
 #include "Users.h"
+#include "WindowRules.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -69,6 +70,8 @@ TFormPower::TFormPower(QWidget* parent) : QDialog(parent)
 void TFormPower::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (IsRestoredShow(event))
+        return;
     Edit2->clear();
     clearPasswordBox->setChecked(false);
     clearPasswordBox->setVisible(Mode != u"新增"_s);

@@ -71,8 +71,8 @@ void TFormAccount2::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (IsRestoredShow(event))
         return;
-    nameLabel->setText(TileName);
-    balanceLabel->setText(BalanceText);
+    SetPlainText(nameLabel, TileName);
+    SetPlainText(balanceLabel, BalanceText);
 }
 
 void TFormAccount2::ActionGetExecute()

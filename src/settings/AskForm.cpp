@@ -42,7 +42,7 @@ void TFormAsk::showEvent(QShowEvent* event)
     if (IsRestoredShow(event))
         return;
     setWindowTitle(TitleText);
-    Label1->setText(PromptText);
+    SetPlainText(Label1, PromptText);
     Edit1->setText(AnswerText);
     Edit1->setFocus();
 }

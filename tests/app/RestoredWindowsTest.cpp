@@ -1,4 +1,5 @@
 #include "AccountBook.h"
+#include "AccountChoseForm.h"
 #include "AccountForm.h"
 #include "AccountSearchForm.h"
 #include "AskForm.h"
@@ -6,6 +7,7 @@
 #include "BillReportForm.h"
 #include "BillSearchForm.h"
 #include "BookForm.h"
+#include "CostForm.h"
 #include "CostReasonForm.h"
 #include "DrawForm.h"
 #include "GetPayForm.h"
@@ -13,14 +15,17 @@
 #include "MakeReportForm.h"
 #include "PowerForm.h"
 #include "ReportForm.h"
+#include "RoomForm.h"
 #include "RoomForm2.h"
 #include "RoomSearchForm.h"
 #include "ScriptedMessages.h"
 #include "SettingForm.h"
+#include "ShiftForm.h"
 #include "TestProgram.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -143,6 +148,36 @@ QList<RestoreCase> restoreCases()
         {"操作日志", [] { return made<TFormAudit>(); },
          [](QDialog* d) { as<TFormAudit>(d)->searchEdit->setText(u"结帐"_s); },
          [](QDialog* d) { return as<TFormAudit>(d)->searchEdit->text(); }},
+        {"交班",
+         [] { return made<TFormShift>(); },
+         [](QDialog* d) {
+             auto* form = as<TFormShift>(d);
+             form->paidOutEdit->setText(u"20"_s);
+             form->remarkEdit->setText(u"短一角"_s);
+         },
+         [](QDialog* d) {
+             auto* form = as<TFormShift>(d);
+             return form->paidOutEdit->text() + u'|' + form->remarkEdit->text();
+         }},
+        {"新增消费", [] { return made<TFormCost>([](TFormCost* form) { form->PresetRoom = u"A01"_s; }); },
+         [](QDialog* d) { as<TFormCost>(d)->Edit1->setText(u"8"_s); },
+         [](QDialog* d) { return as<TFormCost>(d)->Edit1->text(); }},
+        {"房间经营管理",
+         [] {
+             return made<TFormRoom>([](TFormRoom* form) {
+                 form->RecordIndex = scalar(u"Select Min(RoomIndex) From Room"_s).toInt();
+             });
+         },
+         [](QDialog* d) { as<TFormRoom>(d)->Edit1->setText(u"测试客人甲"_s); },
+         [](QDialog* d) { return as<TFormRoom>(d)->Edit1->text(); }},
+        {"帐户月结选择", [] { return made<TFormAccountChose>(); },
+         [](QDialog* d) { as<TFormAccountChose>(d)->accountList->item(0)->setSelected(true); },
+         [](QDialog* d) {
+             QStringList chosen;
+             for (const QListWidgetItem* item : as<TFormAccountChose>(d)->accountList->selectedItems())
+                 chosen << item->text();
+             return chosen.join(u',');
+         }},
         {"登录", [] { return made<TFormLogin>(); }, [](QDialog* d) { as<TFormLogin>(d)->Edit1->setText(u"secret"_s); },
          [](QDialog* d) { return as<TFormLogin>(d)->Edit1->text(); }},
     };

@@ -5,6 +5,7 @@
 #include "Messages.h"
 #include "Settings.h"
 #include "Users.h"
+#include "WindowRules.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -55,6 +56,8 @@ TFormLogin::TFormLogin(QWidget* parent) : QDialog(parent)
 void TFormLogin::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (IsRestoredShow(event))
+        return;
     QStringList names;
     QString error;
     {

@@ -41,9 +41,11 @@ int main(int argc, char* argv[])
     gw::WidgetMessages messages;
     gw::WidgetFileDialogs fileDialogs;
     gw::MultimediaSoundPlayer sound;
+    gw::MultimediaSoundPlayer chime;
     gw::installMessages(&messages);
     gw::installFileDialogs(&fileDialogs);
     gw::installSoundPlayer(&sound);
+    gw::installSoundPlayer(&chime, gw::SoundVoice::Remind);
     gw::WidgetPreview preview;
     gw::installPreviewService(&preview);
 

@@ -76,6 +76,8 @@ void DataGrid::buildFooters(int count)
     for (int i = 0; i < count; ++i) {
         auto* label = new QLabel(footerRow);
         label->setAlignment(Qt::AlignCenter);
+        // A footer may carry a name from the rows: shown as typed.
+        label->setTextFormat(Qt::PlainText);
         label->show();
         footers.append(label);
     }

@@ -10,18 +10,19 @@ public:
 };
 
 SilentPlayer fallback;
-SoundPlayer* installed = nullptr;
+SoundPlayer* installed[2] = {nullptr, nullptr};
 
 } // namespace
 
-SoundPlayer& soundPlayer()
+SoundPlayer& soundPlayer(SoundVoice voice)
 {
-    return installed ? *installed : fallback;
+    SoundPlayer* player = installed[int(voice)];
+    return player ? *player : fallback;
 }
 
-void installSoundPlayer(SoundPlayer* player)
+void installSoundPlayer(SoundPlayer* player, SoundVoice voice)
 {
-    installed = player;
+    installed[int(voice)] = player;
 }
 
 } // namespace gw

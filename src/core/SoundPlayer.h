@@ -4,16 +4,20 @@
 
 namespace gw {
 
-// Fire-and-forget playback of a sound file. The timer's ring and the settings'
-// "试听" both go through the installed player.
+// Fire-and-forget playback of a sound file. A player sounds one file at a
+// time: a second play replaces the first. The timer's ring and the settings'
+// "试听" go through the ring's player, the warning chime through a player of
+// its own, so a chime in the same tick does not cut the ring off.
 class SoundPlayer {
 public:
     virtual ~SoundPlayer() = default;
     virtual void play(const QString& path) = 0;
 };
 
-// The installed player; without one, nothing sounds.
-SoundPlayer& soundPlayer();
-void installSoundPlayer(SoundPlayer* player);
+enum class SoundVoice { Ring, Remind };
+
+// The installed player of a voice; without one, that voice stays silent.
+SoundPlayer& soundPlayer(SoundVoice voice = SoundVoice::Ring);
+void installSoundPlayer(SoundPlayer* player, SoundVoice voice = SoundVoice::Ring);
 
 } // namespace gw

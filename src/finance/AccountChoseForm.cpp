@@ -5,6 +5,7 @@
 #include "Globals.h"
 #include "Messages.h"
 #include "MonthSummary.h"
+#include "WindowRules.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -91,6 +92,8 @@ void TFormAccountChose::ConfirmExecute()
 void TFormAccountChose::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (IsRestoredShow(event))
+        return;
     accountList->clear();
     QStringList names;
     QString error;

@@ -5,6 +5,7 @@
 #include "Globals.h"
 #include "Messages.h"
 #include "SavableText.h"
+#include "WindowRules.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -78,6 +79,8 @@ TFormAccount::TFormAccount(QWidget* parent) : QDialog(parent)
 void TFormAccount::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (IsRestoredShow(event))
+        return;
     if (!NameText.isEmpty()) {
         setWindowTitle(u"修改帐户"_s);
         std::optional<AccountRecord> found;

@@ -5,6 +5,7 @@
 #include "DrawForm.h"
 #include "Messages.h"
 #include "SavableText.h"
+#include "WindowRules.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -69,8 +70,10 @@ TFormAccount2::TFormAccount2(QWidget* parent) : QDialog(parent)
 void TFormAccount2::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    nameLabel->setText(TileName);
-    balanceLabel->setText(BalanceText);
+    if (IsRestoredShow(event))
+        return;
+    SetPlainText(nameLabel, TileName);
+    SetPlainText(balanceLabel, BalanceText);
 }
 
 void TFormAccount2::ActionGetExecute()

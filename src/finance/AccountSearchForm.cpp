@@ -1,6 +1,7 @@
 #include "AccountSearchForm.h"
 
 #include "AccountBook.h"
+#include "WindowRules.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -40,6 +41,8 @@ TFormAccountSearch::TFormAccountSearch(QWidget* parent) : QDialog(parent)
 void TFormAccountSearch::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (IsRestoredShow(event))
+        return;
     nameEdit->clear();
     remarkEdit->clear();
     nameEdit->setFocus();

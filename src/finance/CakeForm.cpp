@@ -7,6 +7,7 @@
 #include "PdfRenderer.h"
 #include "PointChart.h"
 #include "PrintPreview.h"
+#include "WindowRules.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -115,6 +116,8 @@ QWidget* TFormCake::buildGridPage()
 void TFormCake::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (IsRestoredShow(event))
+        return;
     Analyse();
 }
 

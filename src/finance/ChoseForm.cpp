@@ -3,6 +3,7 @@
 #include "AccountBook.h"
 #include "Globals.h"
 #include "Messages.h"
+#include "WindowRules.h"
 
 #include <QGridLayout>
 #include <QIcon>
@@ -48,6 +49,8 @@ TFormChose::TFormChose(QWidget* parent) : QDialog(parent)
 void TFormChose::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (IsRestoredShow(event))
+        return;
     // Pictures are read from the program folder each time, like every picture.
     const std::pair<QToolButton*, const char16_t*> pictures[] = {
         {bothBooksPicture, BothBooks}, {bankBookPicture, BankBook}, {cashBookPicture, CashBook}};

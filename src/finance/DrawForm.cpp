@@ -4,6 +4,7 @@
 #include "Globals.h"
 #include "Messages.h"
 #include "Transfer.h"
+#include "WindowRules.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -73,6 +74,8 @@ TFormDraw::TFormDraw(QWidget* parent) : QDialog(parent)
 void TFormDraw::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (IsRestoredShow(event))
+        return;
     QStringList names;
     QString error;
     const bool listed = ListAccountNames(globals().AccountBookFilter, &names, &error);

@@ -16,6 +16,7 @@
 #include "MoneyGrid.h"
 #include "ProgressForm.h"
 #include "Settings.h"
+#include "WindowRules.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -180,6 +181,8 @@ void TFormFinance::buildSideBar()
 void TFormFinance::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (IsRestoredShow(event))
+        return;
     if (TileShown) {
         RefreshFinance();
         return;

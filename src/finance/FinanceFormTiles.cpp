@@ -30,7 +30,10 @@ const QColor hoverColour(166, 202, 240);
 
 QLabel* tileLabel(QWidget* tile, const QString& text, const QRect& place, Qt::Alignment alignment)
 {
-    auto* label = new QLabel(text, tile);
+    auto* label = new QLabel(tile);
+    // Account names are typed texts: "<b>" in one is shown, not obeyed.
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
     label->setGeometry(place);
     label->setAlignment(alignment);
     return label;

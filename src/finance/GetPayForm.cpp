@@ -10,6 +10,7 @@
 #include "Parameters.h"
 #include "Serials.h"
 #include "Settings.h"
+#include "WindowRules.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -130,6 +131,8 @@ TFormGetPay::TFormGetPay(QWidget* parent) : QDialog(parent)
     connect(saveCustomerButton, &QPushButton::clicked, this, &TFormGetPay::SaveCustomerExecute);
     connect(printButton, &QPushButton::clicked, this, &TFormGetPay::ActionPrintExecute);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    // Enter in a field presses nothing: "保存客户" came first and took it.
+    SetEnterButton(this, nullptr);
 }
 
 void TFormGetPay::done(int result)
@@ -148,6 +151,8 @@ void TFormGetPay::closeQueued()
 void TFormGetPay::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (IsRestoredShow(event))
+        return;
     const bool adding = Mode == u"新增"_s;
     const bool income = Kind == QString::fromUtf16(IncomeKind);
     const QString picture =

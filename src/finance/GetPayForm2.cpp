@@ -9,6 +9,7 @@
 #include "Parameters.h"
 #include "Receivables.h"
 #include "SavableText.h"
+#include "WindowRules.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -164,7 +165,7 @@ void TFormGetPay2::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     // Brought back from minimized: the same showing goes on, with what was
     // typed and the record saved for its payments, which a cancel must find.
-    if (event->spontaneous())
+    if (IsRestoredShow(event))
         return;
     Changed = false;
     const bool adding = Mode == u"新增"_s;

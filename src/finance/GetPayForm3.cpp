@@ -4,6 +4,7 @@
 #include "Parameters.h"
 #include "Receivables.h"
 #include "SearchFilters.h"
+#include "WindowRules.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -107,7 +108,7 @@ TFormGetPay3::TFormGetPay3(QWidget* parent) : QDialog(parent)
 void TFormGetPay3::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (event->spontaneous())
+    if (IsRestoredShow(event))
         return; // brought back from minimized: the texts typed stay
     fillEmpty(customerCombo, Customers);
     fillEmpty(reasonCombo, Kind == QString::fromUtf16(PayableKind) ? ExpenseKinds : IncomeKinds);

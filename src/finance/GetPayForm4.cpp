@@ -3,6 +3,7 @@
 #include "DataGrid.h"
 #include "Messages.h"
 #include "Receivables.h"
+#include "WindowRules.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,7 +45,7 @@ TFormGetPay4::TFormGetPay4(QWidget* parent) : QDialog(parent)
 void TFormGetPay4::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (event->spontaneous())
+    if (IsRestoredShow(event))
         return; // brought back from minimized: the row chosen stays chosen
     ChosenIndex = 0;
     const bool payable = Kind == QString::fromUtf16(PayableKind);

@@ -9,6 +9,7 @@
 #include "Parameters.h"
 #include "SearchFilters.h"
 #include "Settings.h"
+#include "WindowRules.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -179,6 +180,8 @@ TFormMakeReport::TFormMakeReport(QWidget* parent) : QDialog(parent)
 void TFormMakeReport::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (IsRestoredShow(event))
+        return;
     if (const std::optional<AccountBook> book = AccountBookFor(readSetting(Setting::AccountType, u"1"_s)))
         bookPicture->setPixmap(QPixmap(globals().AppDir + book->picture));
     lowerEdit->clear();

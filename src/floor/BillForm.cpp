@@ -13,6 +13,7 @@
 #include "PrintPreview.h"
 #include "RoomStates.h"
 #include "Ticket.h"
+#include "WindowRules.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -131,11 +132,15 @@ TFormBill::TFormBill(QWidget* parent) : QDialog(parent)
     connect(DBGridEh2, &DataGrid::rowDoubleClicked, this, &TFormBill::EditLineExecute);
     connect(yes, &QPushButton::clicked, this, &TFormBill::ActionYesExecute);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Enter in a field must not reach "新增", the first line button made.
+    SetEnterButton(this, nullptr);
 }
 
 void TFormBill::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (IsRestoredShow(event))
+        return;
     FormShow();
 }
 

@@ -7,6 +7,7 @@
 #include "DateTimePickers.h"
 #include "Messages.h"
 #include "TimeAddButton.h"
+#include "WindowRules.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -61,6 +62,8 @@ TFormBook::TFormBook(QWidget* parent) : QDialog(parent)
 void TFormBook::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (IsRestoredShow(event))
+        return;
     if (Mode == u"新增"_s) {
         const PlannedPeriod period = DefaultPeriod(Clock::now());
         RoomName->setText(PresetRoom);

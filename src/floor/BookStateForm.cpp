@@ -4,6 +4,7 @@
 #include "BookingConflicts.h"
 #include "Clock.h"
 #include "Messages.h"
+#include "WindowRules.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -148,6 +149,8 @@ TFormBookState::TFormBookState(QWidget* parent) : QDialog(parent)
 void TFormBookState::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (IsRestoredShow(event))
+        return;
     FormShow();
 }
 

@@ -5,6 +5,7 @@
 #include "ComboHelpers.h"
 #include "CostEntries.h"
 #include "Messages.h"
+#include "WindowRules.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -61,11 +62,15 @@ TFormCost::TFormCost(QWidget* parent) : QDialog(parent)
     connect(SpeedButton3, &QPushButton::clicked, this, &TFormCost::SaveItemExecute);
     connect(yes, &QPushButton::clicked, this, &TFormCost::ActionYesExecute);
     connect(no, &QPushButton::clicked, this, &QDialog::reject);
+    // Enter in a field must not reach "保存", which stores a consumption item.
+    SetEnterButton(this, nullptr);
 }
 
 void TFormCost::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (IsRestoredShow(event))
+        return;
     FormShow();
 }
 

@@ -5,6 +5,7 @@
 #include "CostEntries.h"
 #include "Messages.h"
 #include "SavableText.h"
+#include "WindowRules.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -40,6 +41,8 @@ TFormCostReason::TFormCostReason(QWidget* parent) : QDialog(parent)
 void TFormCostReason::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (IsRestoredShow(event))
+        return;
     if (Mode == u"新增"_s) {
         Edit1->clear();
         Edit2->setText(u"0"_s);

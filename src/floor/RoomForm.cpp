@@ -17,6 +17,7 @@
 #include "RoomTasks.h"
 #include "Settings.h"
 #include "TimeAddButton.h"
+#include "WindowRules.h"
 
 #include <QEvent>
 #include <QFormLayout>
@@ -248,6 +249,8 @@ QWidget* TFormRoom::buildInfoPage()
 void TFormRoom::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (IsRestoredShow(event))
+        return;
     FormShow();
 }
 
@@ -258,9 +261,9 @@ void TFormRoom::setStatePicture(const QString& file)
 
 void TFormRoom::fillRoomLabels(const QString& name, const QString& type, double price)
 {
-    RoomName->setText(name);
-    RoomType->setText(type);
-    RoomPrice->setText(PriceLabel(type, price));
+    SetPlainText(RoomName, name);
+    SetPlainText(RoomType, type);
+    SetPlainText(RoomPrice, PriceLabel(type, price));
     // The unit price is read back from the label as shown (four places).
     unitPrice = TextToAmount(AmountToText(price));
 }

@@ -6,6 +6,7 @@
 #include "RoomCatalogue.h"
 #include "RoomStates.h"
 #include "SavableText.h"
+#include "WindowRules.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -59,11 +60,15 @@ TFormRoom2::TFormRoom2(QWidget* parent) : QDialog(parent)
     connect(yes, &QPushButton::clicked, this, &TFormRoom2::ActionYesExecute);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(SpeedButton3, &QPushButton::clicked, this, &TFormRoom2::ActionDeleteExecute);
+    // Enter in a field must not reach "房间删除", the first button made.
+    SetEnterButton(this, nullptr);
 }
 
 void TFormRoom2::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (IsRestoredShow(event))
+        return;
     FormShow();
 }
 

@@ -168,7 +168,7 @@ QList<TileChange> RunTimerTick(QList<TileData>& tiles, const QDateTime& now, Tim
                     const QString task = QString::number(tile.roomIndex) + u'|' + toDbText(tile.end);
                     if (!memory.reminded.contains(task)) {
                         memory.reminded.insert(task);
-                        soundPlayer().play(RemindSoundFile());
+                        soundPlayer(SoundVoice::Remind).play(RemindSoundFile());
                     }
                 }
             } else {

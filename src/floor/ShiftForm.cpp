@@ -10,6 +10,7 @@
 #include "PdfRenderer.h"
 #include "PrintPreview.h"
 #include "QueryRowSource.h"
+#include "WindowRules.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +36,8 @@ void paint(QLabel* label, const QColor& colour)
 void TFormShift::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (IsRestoredShow(event))
+        return;
     Reload();
 }
 

@@ -10,6 +10,7 @@
 #include "PrintPreview.h"
 #include "QueryRowSource.h"
 #include "ReportLists.h"
+#include "WindowRules.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -125,6 +126,8 @@ TFormBillReport::TFormBillReport(QWidget* parent) : QDialog(parent)
 void TFormBillReport::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (IsRestoredShow(event))
+        return;
     Changed = false;
     LoadOperatingReport();
 }

@@ -3,6 +3,7 @@
 #include "Globals.h"
 #include "ReportLists.h"
 #include "SearchFilters.h"
+#include "WindowRules.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -103,6 +104,8 @@ TFormBillSearch::TFormBillSearch(QWidget* parent) : QDialog(parent)
 void TFormBillSearch::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (IsRestoredShow(event))
+        return;
     for (QLineEdit* edit : {Edit1, Edit2, Edit3, Edit4})
         edit->clear();
     CheckBox1->setChecked(false);

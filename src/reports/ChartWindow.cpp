@@ -1,5 +1,7 @@
 #include "ChartWindow.h"
 
+#include "WindowRules.h"
+
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -50,6 +52,8 @@ ChartWindow::ChartWindow(const QString& pictureName, QWidget* parent) : QDialog(
 void ChartWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (IsRestoredShow(event))
+        return;
     Redraw();
 }
 

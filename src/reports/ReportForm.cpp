@@ -7,6 +7,7 @@
 #include "ReportLists.h"
 #include "RoomForm.h"
 #include "RoomSearchForm.h"
+#include "WindowRules.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -168,6 +169,8 @@ QWidget* TFormReport::buildBillPage()
 void TFormReport::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (IsRestoredShow(event))
+        return;
     Changed = false;
     LoadRoomList();
     LoadBillList();

@@ -1,6 +1,7 @@
 #include "RoomSearchForm.h"
 
 #include "SearchFilters.h"
+#include "WindowRules.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -50,6 +51,8 @@ TFormRoomSearch::TFormRoomSearch(QWidget* parent) : QDialog(parent)
 void TFormRoomSearch::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (IsRestoredShow(event))
+        return;
     for (QLineEdit* edit : {Edit1, Edit2, Edit3, Edit4})
         edit->clear();
     Edit1->setFocus();

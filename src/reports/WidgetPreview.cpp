@@ -65,6 +65,10 @@ std::unique_ptr<QPrintPreviewDialog> BuildPreviewDialog(const Printout& printout
         if (!RenderPdf(html, paper, path, &error))
             messages().information(error);
     });
+    toolbar->addSeparator();
+    QAction* quit = toolbar->addAction(u"退出"_s);
+    quit->setObjectName(u"ActionExit"_s);
+    QObject::connect(quit, &QAction::triggered, window, &QDialog::reject);
     // Wide enough that no action hides behind the toolbar's overflow button.
     const int margins = window->width() - window->contentsRect().width() + 24;
     window->resize(std::max(720, toolbar->sizeHint().width() + margins), 760);

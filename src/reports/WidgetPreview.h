@@ -12,8 +12,8 @@ namespace gw {
 
 class Printout;
 
-// The print preview window: zoom, page through, find a text, print, and save
-// as PDF.
+// The print preview window: zoom, page through, find a text, print, save as
+// PDF, and leave it by "退出".
 class WidgetPreview final : public PreviewService {
 public:
     void preview(const QString& html, const PaperSize& paper, const QString& title) override;

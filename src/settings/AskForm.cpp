@@ -1,5 +1,7 @@
 #include "AskForm.h"
 
+#include "WindowRules.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,8 +39,10 @@ TFormAsk::TFormAsk(QWidget* parent) : QDialog(parent)
 void TFormAsk::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (IsRestoredShow(event))
+        return;
     setWindowTitle(TitleText);
-    Label1->setText(PromptText);
+    SetPlainText(Label1, PromptText);
     Edit1->setText(AnswerText);
     Edit1->setFocus();
 }

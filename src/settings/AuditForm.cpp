@@ -7,6 +7,7 @@
 #include "Messages.h"
 #include "QueryRowSource.h"
 #include "SearchFilters.h"
+#include "WindowRules.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -111,6 +112,10 @@ TFormAudit::TFormAudit(QWidget* parent) : QDialog(parent)
 
 void TFormAudit::showEvent(QShowEvent* event)
 {
+    if (IsRestoredShow(event)) {
+        QDialog::showEvent(event);
+        return;
+    }
     filling = true;
     const QDate today = Clock::today();
     firstDayPicker->setDate(today);

@@ -4,6 +4,7 @@
 #include "Messages.h"
 #include "SavableText.h"
 #include "Users.h"
+#include "WindowRules.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -70,6 +71,8 @@ TFormPower::TFormPower(QWidget* parent) : QDialog(parent)
 void TFormPower::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (IsRestoredShow(event))
+        return;
     Edit2->clear();
     clearPasswordBox->setChecked(false);
     clearPasswordBox->setVisible(Mode != u"新增"_s);

@@ -7,6 +7,7 @@
 #include "ParameterPage.h"
 #include "PowerForm.h"
 #include "SettingLayout.h"
+#include "WindowRules.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -209,6 +210,8 @@ QWidget* TFormSetting::buildDevicePage()
 void TFormSetting::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (IsRestoredShow(event))
+        return;
     Changed = false;
     LoadOptions();
     LoadUsers();

@@ -40,6 +40,7 @@ private slots:
     void init();
     void cleanup();
     void firstShowingAsksForTheBookAndFillsThePages();
+    void markupInANameShowsAsText();
     void pagingThroughSixteenAccounts();
     void transferThroughTheSideBar();
     void transferRefusedForBothBooks();
@@ -114,6 +115,26 @@ void FinanceFormTest::showWithBook(const QString& book)
 {
     whenModal<TFormChose>([book](TFormChose* chose) { chose->Choose(book); });
     form->show();
+}
+
+// An account named with markup drew large and red on its tile: a name is
+// shown as the text it is, on the tile and in the account's action window.
+void FinanceFormTest::markupInANameShowsAsText()
+{
+    const QString name = u"<b><font color=red size=6>工行</font></b>"_s;
+    account(name, account::Bank, 100);
+    showWithBook(u"1"_s);
+    QCOMPARE(form->tiles[0].nameLabel->text(), name);
+    for (const QLabel* label : form->tiles[0].panel->findChildren<QLabel*>())
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+
+    TFormAccount2 actions;
+    actions.TileName = name;
+    actions.BalanceText = u"<i>100</i> 元"_s;
+    actions.show();
+    for (const QLabel* label : {actions.nameLabel, actions.balanceLabel})
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+    QCOMPARE(actions.nameLabel->text(), name);
 }
 
 void FinanceFormTest::firstShowingAsksForTheBookAndFillsThePages()

@@ -41,6 +41,8 @@ private slots:
     void printButtonShowsTheVoucher();
     void receivableLinks();
     void saveCustomer();
+    void enterSavesNoCustomer_data();
+    void enterSavesNoCustomer();
     void fixedAccountHoldsForOneShowing();
 
 private:
@@ -389,6 +391,41 @@ void GetPayFormTest::saveCustomer()
     form->saveCustomerButton->click();
     QCOMPARE(messages->texts(), QStringList{u"客户名称保存成功"_s});
     QCOMPARE(countRows(u"Select * From Parameter Where ParameterType = 4"_s), 2);
+}
+
+void GetPayFormTest::enterSavesNoCustomer_data()
+{
+    QTest::addColumn<bool>("transferLeg");
+    QTest::newRow("new record without a customer") << false;
+    QTest::newRow("leg of a transfer") << true;
+}
+
+// "保存客户" was the first button made and so the one Enter pressed: Enter in
+// the amount said "客户名称不能为空", or stored a transfer leg's text as a
+// customer. No button of the window takes Enter.
+void GetPayFormTest::enterSavesNoCustomer()
+{
+    QFETCH(bool, transferLeg);
+    if (transferLeg) {
+        const TransferResult moved = RunTransfer({u"工行"_s, u"备用金"_s, u"30"_s, financeDate, {}}, today, true);
+        QCOMPARE(int(moved.status), int(TransferResult::Status::Saved));
+        openEdit(scalar(u"Select MoneyIndex From MoneyTable Where MoneySum < 0"_s).toInt(), u"财务支出"_s);
+        QVERIFY(!form->customerCombo->currentText().isEmpty());
+    } else {
+        openNew(u"财务收入"_s);
+        form->customerCombo->setEditText(QString());
+    }
+    const int records = countRows(u"Select * From MoneyTable"_s);
+    form->amountEdit->setFocus();
+    form->amountEdit->setText(u"30"_s);
+    QTest::keyClick(form->amountEdit, Qt::Key_Return);
+    QTest::keyClick(form->amountEdit, Qt::Key_Enter);
+    QCOMPARE(messages->texts(), QStringList());
+    QCOMPARE(countRows(u"Select * From Parameter Where ParameterType = 4"_s), 1);
+    QCOMPARE(countRows(u"Select * From MoneyTable"_s), records);
+    QVERIFY(form->isVisible());
+    for (const QPushButton* button : form->findChildren<QPushButton*>())
+        QVERIFY2(!button->isDefault(), qPrintable(button->text()));
 }
 
 void GetPayFormTest::fixedAccountHoldsForOneShowing()

@@ -23,6 +23,7 @@ private slots:
     void laterPlannedEndChimesAgain();
     void pagingBackDoesNotChimeAgain();
     void anotherRoomOnTheTileLosesTheColour();
+    void ringAndChimeInOneTickBothSound();
 
 private:
     static TileData timedTile(int roomIndex, const QDateTime& begin, const QDateTime& end);
@@ -197,6 +198,33 @@ void TimeWarningTest::anotherRoomOnTheTileLosesTheColour()
              std::optional(false));
     QCOMPARE(fillTile(0, tile, {3, u"A02"_s, u"空闲"_s, u"计时收费"_s, {}, {}}).warning,
              std::optional(false));
+}
+
+// A room running over and another reaching its warning in the same tick: the
+// ring and the chime each sound on a player of their own, so the chime does
+// not cut the ring off (a player sounds one file at a time).
+void TimeWarningTest::ringAndChimeInOneTickBothSound()
+{
+    const QDateTime now(QDate(2026, 12, 11), QTime(14, 0, 0));
+    TestProgram program;
+    program.createAndOpenDatabase();
+    remindFile = program.appDir() + u"Remind.wav"_s;
+    const QString ringFile = readSetting(Setting::RingFile);
+    QVERIFY(ringFile != remindFile);
+    RecordingSoundPlayer ring(SoundVoice::Ring);
+    RecordingSoundPlayer chime(SoundVoice::Remind);
+    ScriptedMessages messages;
+    const QDateTime begin = now.addSecs(-3600);
+    const int overdue = addRoom(u"A01"_s, u"占用"_s, u"计时收费"_s, begin, now.addSecs(-10));
+    const int ending = addRoom(u"A02"_s, u"占用"_s, u"计时收费"_s, begin, now.addSecs(120));
+    QList<TileData> tiles{timedTile(overdue, begin, now.addSecs(-10)), timedTile(ending, begin, now.addSecs(120))};
+
+    RunTimerTick(tiles, now, memory);
+    QCOMPARE(ring.played, QStringList{ringFile});
+    QCOMPARE(chime.played, QStringList{remindFile});
+    QCOMPARE(ring.sounding, ringFile);
+    QCOMPARE(chime.sounding, remindFile);
+    QCOMPARE(messages.texts(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TimeWarningTest)

@@ -35,6 +35,7 @@ private slots:
     void longNamesStayWithinThePage_data();
     void longNamesStayWithinThePage();
     void previewKeepsEveryActionVisible();
+    void exitClosesThePreview();
 
 private:
     QString billReportHtml(int rows, const QString& roomName = QStringLiteral("花样区A"));
@@ -225,6 +226,35 @@ void PrintoutTest::previewKeepsEveryActionVisible()
     dialog->findChild<QLineEdit*>(u"FindText"_s)->setText(u"nowhere"_s);
     dialog->findChild<QAction*>(u"ActionFind"_s)->trigger();
     QCOMPARE(messages->texts(), QStringList{u"找不到“nowhere”"_s});
+}
+
+// The preview had no way out but the title bar: "退出" sits on the toolbar
+// beside "查找" and closes the window.
+void PrintoutTest::exitClosesThePreview()
+{
+    const QString html = billReportHtml(3);
+    const Printout printout(html, PaperSize{});
+    QPrinter printer(QPrinter::HighResolution);
+    const std::unique_ptr<QPrintPreviewDialog> dialog =
+        BuildPreviewDialog(printout, &printer, html, PaperSize{}, u"帐单列表"_s);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    auto* toolbar = dialog->findChild<QToolBar*>();
+    QVERIFY(toolbar);
+    QStringList texts;
+    QAction* exit = nullptr;
+    for (QAction* action : toolbar->actions()) {
+        texts << action->text();
+        if (action->text() == u"退出"_s)
+            exit = action;
+    }
+    QVERIFY2(exit, qPrintable(texts.join(u", "_s)));
+    QVERIFY(texts.indexOf(u"退出"_s) > texts.indexOf(u"查找"_s));
+    QWidget* button = toolbar->widgetForAction(exit);
+    QVERIFY(button && button->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(dialog->result(), int(QDialog::Rejected));
 }
 
 QTEST_MAIN(PrintoutTest)

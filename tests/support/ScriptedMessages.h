@@ -49,13 +49,29 @@ private:
     QDateTime moment;
 };
 
-// Records the files it was asked to play.
+// Records the files it was asked to play. Made without a voice it stands in
+// for every voice; `sounding` is what a real player would still be playing,
+// the last file asked for.
 class RecordingSoundPlayer final : public SoundPlayer {
 public:
-    RecordingSoundPlayer() { installSoundPlayer(this); }
-    ~RecordingSoundPlayer() override { installSoundPlayer(nullptr); }
-    void play(const QString& path) override { played.append(path); }
+    RecordingSoundPlayer() : voices{SoundVoice::Ring, SoundVoice::Remind} { install(this); }
+    explicit RecordingSoundPlayer(SoundVoice voice) : voices{voice} { install(this); }
+    ~RecordingSoundPlayer() override { install(nullptr); }
+    void play(const QString& path) override
+    {
+        played.append(path);
+        sounding = path;
+    }
     QStringList played;
+    QString sounding;
+
+private:
+    void install(SoundPlayer* player)
+    {
+        for (SoundVoice voice : voices)
+            installSoundPlayer(player, voice);
+    }
+    QList<SoundVoice> voices;
 };
 
 // Answers file dialogs from a script (an empty answer is a cancel) and records

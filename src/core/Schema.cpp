@@ -74,6 +74,8 @@ const Since indexStatements[] = {
     {u"CREATE INDEX IX_MoneyCreateTime ON MoneyTable (MoneyCreateTime, MoneyAccount)", 2},
     // The key the triggers below add to.
     {u"CREATE UNIQUE INDEX IX_MoneyMonth ON MoneyMonth (MonthAccount, MonthKey)", 2},
+    // One record per attempt, whatever the operator presses again.
+    {u"CREATE UNIQUE INDEX IX_MoneyAttempt ON MoneyTable (MoneyAttempt) WHERE MoneyAttempt <> ''", 4},
 };
 
 // What a money record adds to its account's month, in whole fen, each amount
@@ -255,7 +257,11 @@ const std::vector<Table>& tables()
           {u"MoneyType", T::Text},
           {u"MoneyToken", T::Text},
           {u"MoneyRemark", T::Text},
-          {u"MoneyPower", T::Text}}},
+          {u"MoneyPower", T::Text},
+          // A mark unique to the attempt that added the record (empty for
+          // older records and for other writers), by which an add whose commit
+          // went unanswered finds out whether it landed.
+          {u"MoneyAttempt", T::Text, 4}}},
         {u"GetPay",
          {{u"GetPayIndex", T::Key},
           {u"GetPayTime", T::DateTime},
@@ -430,6 +436,8 @@ std::vector<Step> upgradeSteps(Engine engine)
                 triggerStatements(engine) + QStringList{fillMoneyMonth(engine)}},
         // The billing unit of each bill; every bill before it counted whole hours.
         {3, additionsOf(3, engine) + QStringList{u"UPDATE Bill SET BillUnit = 60"_s}},
+        // The mark of the attempt that added each money record.
+        {4, additionsOf(4, engine)},
     };
 }
 

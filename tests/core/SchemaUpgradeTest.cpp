@@ -158,7 +158,7 @@ void SchemaUpgradeTest::openingUpgradesInPlace()
     QVERIFY(createVersionOneDatabase(path).isEmpty());
     QString error;
     QVERIFY2(Database::open(path, &error), qPrintable(error));
-    QCOMPARE(scalar(u"PRAGMA user_version"_s).toInt(), 3);
+    QCOMPARE(scalar(u"PRAGMA user_version"_s).toInt(), Schema::version);
     QCOMPARE(Schema::check(Database::connection()), QString());
     // The old rows are all there; the new columns are empty for them.
     QCOMPARE(countRows(u"Select * From Bill"_s), 61);
@@ -230,7 +230,7 @@ void SchemaUpgradeTest::versionTwoBillsGetTheHourAsTheirUnit()
     }
     QString error;
     QVERIFY2(Database::open(path, &error), qPrintable(error));
-    QCOMPARE(scalar(u"PRAGMA user_version"_s).toInt(), 3);
+    QCOMPARE(scalar(u"PRAGMA user_version"_s).toInt(), Schema::version);
     QCOMPARE(Schema::check(Database::connection()), QString());
     QCOMPARE(countRows(u"Select * From Bill Where BillUnit = 60"_s), 61);
     QCOMPARE(countRows(u"Select * From Bill"_s), 61);
@@ -325,7 +325,7 @@ void SchemaUpgradeTest::restoreTakesAVersion1Backup()
     QString error;
     QCOMPARE(RestoreDatabase(backup, &error), RestoreOutcome::Done);
     QVERIFY2(Database::isOpen(), qPrintable(error));
-    QCOMPARE(scalar(u"PRAGMA user_version"_s).toInt(), 3);
+    QCOMPARE(scalar(u"PRAGMA user_version"_s).toInt(), Schema::version);
     QCOMPARE(countRows(u"Select * From Bill"_s), 61);
     QCOMPARE(storedMonthTotals(), recountedMonthTotals());
     QCOMPARE(QDir(BackupFolder()).entryList({u"恢复前备份*.db"_s}).size(), 1);

@@ -204,7 +204,7 @@ bool copyOpenDatabase(const QString& target, QString* error)
     // they would stay for good.
     RemoveStaleFiles(BackupFolder(), QRegularExpression(u"(锐滑晶轮[0-9]{8}|(恢复前|升级前)备份[0-9]{14})\\.db"
                                                         u"(\\.[0-9a-f]{12})?\\.part(-journal)?"_s));
-    return CopyOpenDatabase(target, -1, error);
+    return CopyOpenDatabase(target, -1, error, CopyCheck::EveryPage);
 }
 
 // The restore's own row goes into the file that replaces the database, so it
@@ -259,9 +259,25 @@ sqlite3* handleOf(QSqlDatabase db)
     return *static_cast<sqlite3* const*>(handle.constData());
 }
 
+// Empty when SQLite finds the open file's pages sound; otherwise its first finding.
+QString damageIn(sqlite3* db)
+{
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &statement, nullptr) != SQLITE_OK)
+        return QString::fromUtf8(sqlite3_errmsg(db));
+    QString finding;
+    const int stepped = sqlite3_step(statement);
+    if (stepped == SQLITE_ROW)
+        finding = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+    else
+        finding = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(statement);
+    return finding == u"ok"_s ? QString() : finding;
+}
+
 } // namespace
 
-bool CopyOpenDatabase(const QString& target, int timeLimitMs, QString* error)
+bool CopyOpenDatabase(const QString& target, int timeLimitMs, QString* error, CopyCheck check)
 {
     if (Dialect::isPostgres(Database::connection())) {
         // The server's data goes into a SQLite file of the same tables, built
@@ -298,7 +314,16 @@ bool CopyOpenDatabase(const QString& target, int timeLimitMs, QString* error)
                 result = finished;
         }
     }
-    const QString message = copy ? QString::fromUtf8(sqlite3_errmsg(copy)) : QString();
+    QString message = copy ? QString::fromUtf8(sqlite3_errmsg(copy)) : QString();
+    // The pages are copied as they are: a damaged file must not pass for a
+    // sound backup.
+    if (!late && result == SQLITE_OK && check == CopyCheck::EveryPage) {
+        const QString damage = damageIn(copy);
+        if (!damage.isEmpty()) {
+            result = SQLITE_CORRUPT;
+            message = u"数据库文件已损坏（%1）"_s.arg(damage);
+        }
+    }
     sqlite3_close(copy);
     if (late || result != SQLITE_OK) {
         QFile::remove(partial);

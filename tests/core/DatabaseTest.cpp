@@ -254,6 +254,7 @@ void DatabaseTest::olderServerDatabaseIsUpgradedInPlace()
         QSqlQuery query(Database::connection());
         QVERIFY(query.exec(u"Insert Into Bill (BillSerial) Values ('261211001')"_s));
         QVERIFY(query.exec(u"Alter Table Bill Drop Column BillUnit"_s));
+        QVERIFY(query.exec(u"Alter Table MoneyTable Drop Column MoneyAttempt"_s));
         QVERIFY(query.exec(u"Update ServerInfo Set InfoValue = '2'"_s));
     }
     Database::close();

@@ -430,11 +430,11 @@ void GetPayFormTest::pressingAgainAfterAnUnansweredSaveAddsOnce()
     Transaction::setCommitHookForTests({});
     QCOMPARE(messages->texts(), QStringList{u"SQL命令执行出错"_s});
     QVERIFY(form->isVisible());
-    QCOMPARE(countRows(u"Select * From MoneyTable Where MoneyIndex > 1"_s), 1);
+    QCOMPARE(countRows(u"Select * From MoneyTable Where MoneyAttempt <> ''"_s), 1);
     form->confirmButton->click();
     QCOMPARE(messages->texts().last(), u"记录新增成功"_s);
     QCOMPARE(form->result(), 1);
-    QCOMPARE(countRows(u"Select * From MoneyTable Where MoneyIndex > 1"_s), 1);
+    QCOMPARE(countRows(u"Select * From MoneyTable Where MoneyAttempt <> ''"_s), 1);
 
     messages->clear();
     openNew(u"财务收入"_s);
@@ -446,7 +446,7 @@ void GetPayFormTest::pressingAgainAfterAnUnansweredSaveAddsOnce()
     form->amountEdit->setText(u"41"_s);
     form->confirmButton->click();
     QCOMPARE(messages->texts().last(), u"记录新增成功"_s);
-    QCOMPARE(countRows(u"Select * From MoneyTable Where MoneyIndex > 1"_s), 3);
+    QCOMPARE(countRows(u"Select * From MoneyTable Where MoneyAttempt <> ''"_s), 3);
 }
 
 QTEST_MAIN(GetPayFormTest)

@@ -399,13 +399,13 @@ void MoneyRecordsTest::pressingAgainAddsOnce()
     QCOMPARE(again.status, MoneyRecordResult::Status::Saved);
     QCOMPARE(again.index, first.index);
     QCOMPARE(again.serial, first.serial);
-    QCOMPARE(countRows(u"Select * From MoneyTable Where MoneyIndex > 1"_s), 1);
+    QCOMPARE(countRows(u"Select * From MoneyTable Where MoneyReason = ?"_s, {u"会员卡"_s}), 1);
     QCOMPARE(countRows(u"Select * From AuditLog Where AuditAction = ?"_s, {u"新增收支"_s}), 1);
     // Another attempt of the same input is another record.
     typed.attempt = NewAttemptMark();
     QCOMPARE(AddMoneyRecord(typed, QString::fromUtf16(IncomeKind), 0, today).status,
              MoneyRecordResult::Status::Saved);
-    QCOMPARE(countRows(u"Select * From MoneyTable Where MoneyIndex > 1"_s), 2);
+    QCOMPARE(countRows(u"Select * From MoneyTable Where MoneyReason = ?"_s, {u"会员卡"_s}), 2);
 }
 
 void MoneyRecordsTest::unansweredCommitIsAnsweredByWhatLanded_data()
@@ -451,7 +451,7 @@ void MoneyRecordsTest::unansweredCommitIsAnsweredByWhatLanded()
     // The operator presses again: one record either way.
     const MoneyRecordResult again = AddMoneyRecord(typed, QString::fromUtf16(IncomeKind), 0, today);
     QCOMPARE(again.status, MoneyRecordResult::Status::Saved);
-    QCOMPARE(countRows(u"Select * From MoneyTable Where MoneyIndex > 1"_s), 1);
+    QCOMPARE(countRows(u"Select * From MoneyTable Where MoneyReason = ?"_s, {u"会员卡"_s}), 1);
     QCOMPARE(countRows(u"Select * From AuditLog Where AuditAction = ?"_s, {u"新增收支"_s}), 1);
 }
 

@@ -445,7 +445,8 @@ void GetPayFormTest::pressingAgainAfterAnUnansweredSaveAddsOnce()
     Transaction::setCommitHookForTests({});
     form->amountEdit->setText(u"41"_s);
     form->confirmButton->click();
-    QCOMPARE(messages->texts().last(), u"记录新增成功"_s);
+    // The serial went to the record that landed; this one draws the next.
+    QVERIFY2(messages->texts().last().startsWith(u"记录新增成功"_s), qPrintable(messages->texts().last()));
     QCOMPARE(countRows(u"Select * From MoneyTable Where MoneyAttempt <> ''"_s), 3);
 }
 

@@ -50,6 +50,15 @@ void DataGrid::setRowSource(std::unique_ptr<RowSource> source)
     tableModel->setRowSource(std::move(source));
     if (tableModel->rowCount() > 0)
         table->selectRow(0);
+    // Filled while off screen: no hide event will come to close the statement.
+    if (!isVisible())
+        tableModel->releaseSource();
+}
+
+void DataGrid::hideEvent(QHideEvent* event)
+{
+    tableModel->releaseSource();
+    QWidget::hideEvent(event);
 }
 
 void DataGrid::setColumnsAndRows(QList<GridColumn> columns, QList<QVariantMap> rows)

@@ -22,6 +22,8 @@ public:
     // Rebuilds the columns (titles, widths, footers emptied) and shows the rows.
     void setColumnsAndRows(QList<GridColumn> columns, QList<QVariantMap> rows);
     // A long list: its rows are read from the source as the grid scrolls.
+    // While the grid is hidden (its window closed, hidden or minimized, its
+    // page not shown) the source holds no statement open.
     void setRowSource(std::unique_ptr<RowSource> source);
 
     // The selected row, or nullptr when none is selected.
@@ -35,6 +37,9 @@ public:
 
 signals:
     void rowDoubleClicked();
+
+protected:
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void placeFooters();

@@ -8,7 +8,7 @@
 
 namespace gw {
 
-QueryRowSource::QueryRowSource() : query(Database::connection())
+QueryRowSource::QueryRowSource(const SqlText& statement) : sql(statement), query(Database::connection())
 {
     // PostgreSQL's driver streams a forward-only result row by row over the
     // connection, and the next statement on it (a footer's totals, a look-up)
@@ -18,30 +18,74 @@ QueryRowSource::QueryRowSource() : query(Database::connection())
 
 std::unique_ptr<QueryRowSource> QueryRowSource::open(const SqlText& sql, QString* error)
 {
-    std::unique_ptr<QueryRowSource> source(new QueryRowSource);
-    if (!runQuery(source->query, sql, error))
+    std::unique_ptr<QueryRowSource> source(new QueryRowSource(sql));
+    if (!source->run(error))
         return nullptr;
+    source->ahead = source->readRow();
+    if (!source->ahead)
+        source->release();
     return source;
+}
+
+bool QueryRowSource::run(QString* error)
+{
+    if (!runQuery(query, sql, error))
+        return false;
+    // The names once: QSqlRecord builds a whole field for each name asked.
+    const QSqlRecord record = query.record();
+    names.clear();
+    for (int i = 0; i < record.count(); ++i)
+        names << Dialect::resultFieldName(query, i);
+    return true;
+}
+
+std::optional<QVariantMap> QueryRowSource::readRow()
+{
+    if (!query.next()) {
+        ended = true;
+        return std::nullopt;
+    }
+    QVariantMap row;
+    for (int i = 0; i < names.size(); ++i)
+        row.insert(names[i], query.value(i));
+    return row;
+}
+
+void QueryRowSource::release()
+{
+    // The row read ahead is read again with the rest.
+    ahead.reset();
+    query.finish();
 }
 
 QList<QVariantMap> QueryRowSource::next(int count)
 {
     QList<QVariantMap> rows;
-    if (!query.isActive())
+    if (ended && !ahead)
         return rows;
-    // The names once per batch: QSqlRecord builds a whole field for each name asked.
-    const QSqlRecord record = query.record();
-    QStringList names;
-    for (int i = 0; i < record.count(); ++i)
-        names << Dialect::resultFieldName(query, i);
-    while (rows.size() < count && query.next()) {
-        QVariantMap row;
-        for (int i = 0; i < names.size(); ++i)
-            row.insert(names[i], query.value(i));
-        rows.append(std::move(row));
+    if (!ahead && !query.isActive()) {
+        // Released while rows were left: the query again, past the rows given.
+        QString ignored;
+        if (!run(&ignored)) {
+            ended = true;
+            return rows;
+        }
+        for (qsizetype skipped = 0; skipped < given; ++skipped) {
+            if (!query.next()) {
+                ended = true;
+                query.finish();
+                return rows;
+            }
+        }
+        ahead = readRow();
     }
-    // Done: let the engine release the statement.
-    if (rows.size() < count)
+    while (rows.size() < count && ahead) {
+        rows.append(std::move(*ahead));
+        ahead = readRow();
+    }
+    given += rows.size();
+    // Every row read: the engine lets the statement go.
+    if (ended)
         query.finish();
     return rows;
 }

@@ -39,7 +39,7 @@ void RecordTableModel::setRowSource(std::unique_ptr<RowSource> source)
     beginResetModel();
     rowSource = std::move(source);
     records = rowSource->next(rowsPerFetch);
-    if (records.size() < rowsPerFetch)
+    if (records.size() < rowsPerFetch || rowSource->atEnd())
         rowSource.reset();
     endResetModel();
 }
@@ -54,7 +54,7 @@ void RecordTableModel::fetchMore(const QModelIndex& parent)
     if (!canFetchMore(parent))
         return;
     QList<QVariantMap> more = rowSource->next(rowsPerFetch);
-    if (more.size() < rowsPerFetch)
+    if (more.size() < rowsPerFetch || rowSource->atEnd())
         rowSource.reset();
     if (more.isEmpty())
         return;

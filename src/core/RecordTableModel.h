@@ -26,6 +26,11 @@ class RowSource {
 public:
     virtual ~RowSource() = default;
     virtual QList<QVariantMap> next(int count) = 0;
+    // True once the last row has been given.
+    virtual bool atEnd() const { return false; }
+    // Lets go of what the source holds open while its list is off screen; the
+    // next call of next() goes on where it stopped.
+    virtual void release() {}
 };
 
 // Rows of named values under fixed columns, for the program's read-only grids.
@@ -44,6 +49,13 @@ public:
     // Keeps the rows fetched so far and lets the source go (and with it its
     // open statement).
     void stopFetching() { rowSource.reset(); }
+    // Keeps the rows and the place in the source, but lets the source close
+    // its statement until more rows are asked for.
+    void releaseSource()
+    {
+        if (rowSource)
+            rowSource->release();
+    }
     const QList<QVariantMap>& rows() const { return records; }
     const QList<GridColumn>& columns() const { return gridColumns; }
     // The sum of a numeric field over every row.

@@ -80,6 +80,8 @@ const Since indexStatements[] = {
     // version 4 finds the first close after each bill.
     {u"CREATE INDEX IX_BillShift ON Bill (BillShift)", 4},
     {u"CREATE INDEX IX_ShiftEnd ON ShiftClose (ShiftEndTime)", 4},
+    // One record per attempt, whatever the operator presses again.
+    {u"CREATE UNIQUE INDEX IX_MoneyAttempt ON MoneyTable (MoneyAttempt) WHERE MoneyAttempt <> ''", 5},
 };
 
 // What a money record adds to its account's month, in whole fen, each amount
@@ -263,7 +265,11 @@ const std::vector<Table>& tables()
           {u"MoneyType", T::Text},
           {u"MoneyToken", T::Text},
           {u"MoneyRemark", T::Text},
-          {u"MoneyPower", T::Text}}},
+          {u"MoneyPower", T::Text},
+          // A mark unique to the attempt that added the record (empty for
+          // older records and for other writers), by which an add whose commit
+          // went unanswered finds out whether it landed.
+          {u"MoneyAttempt", T::Text, 5}}},
         {u"GetPay",
          {{u"GetPayIndex", T::Key},
           {u"GetPayTime", T::DateTime},
@@ -456,6 +462,8 @@ std::vector<Step> upgradeSteps(Engine engine)
         // The close that counted each bill, so that the next close takes every
         // bill not yet counted instead of the bills after the last close's end.
         {4, additionsOf(4, engine) + markCountedBills()},
+        // The mark of the attempt that added each money record.
+        {5, additionsOf(5, engine)},
     };
 }
 

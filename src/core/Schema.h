@@ -13,7 +13,7 @@ namespace gw::Schema {
 // Recorded in PRAGMA user_version (on PostgreSQL, which has none, in the
 // ServerInfo row 'SchemaVersion'); raised with every change of the tables, so
 // that a later version can migrate older files.
-inline constexpr int version = 4;
+inline constexpr int version = 5;
 
 // Fen: a sum of money in whole fen, 64 bits wide also on PostgreSQL.
 // Link: the key of another table's row, NULL (no default) until it is set.

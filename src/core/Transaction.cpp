@@ -1,9 +1,15 @@
 #include "Transaction.h"
 
 #include "Database.h"
+#include "Query.h"
 
 #include <QMultiHash>
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+using namespace Qt::StringLiterals;
 
 namespace gw {
 
@@ -16,7 +22,28 @@ QMultiHash<QString, const Transaction*>& openTransactions()
     return open;
 }
 
+std::function<bool(Transaction::CommitStage)>& commitHook()
+{
+    static std::function<bool(Transaction::CommitStage)> hook;
+    return hook;
+}
+
+// Whether the connection still reaches its server after a failed COMMIT: then
+// the server has rolled the transaction back and said why.
+bool stillConnected(QSqlDatabase db)
+{
+    if (!db.isOpen())
+        return false;
+    QSqlQuery probe(db);
+    return probe.exec(u"Select 1"_s);
+}
+
 } // namespace
+
+void Transaction::setCommitHookForTests(std::function<bool(CommitStage)> hook)
+{
+    commitHook() = std::move(hook);
+}
 
 Transaction::Transaction(QSqlDatabase db) : database(std::move(db))
 {
@@ -57,11 +84,38 @@ bool Transaction::commit()
     if (!active)
         return false;
     finish();
-    if (database.commit())
+    if (commitHook())
+        commitHook()(CommitStage::Sending);
+    bool committed = database.commit();
+    if (!committed)
+        errorText = database.lastError().text();
+    if (commitHook() && commitHook()(CommitStage::Answered) && committed) {
+        committed = false;
+        errorText = u"server closed the connection unexpectedly"_s;
+    }
+    if (committed)
         return true;
-    errorText = database.lastError().text();
+    // SQLite answers every COMMIT; a server whose line broke may have
+    // committed before its answer was lost.
+    unknownOutcome = database.driver() && database.driver()->dbmsType() == QSqlDriver::PostgreSQL &&
+                     !stillConnected(database);
     database.rollback();
     return false;
+}
+
+QString NewAttemptMark()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+std::optional<qint64> FindAttempt(const QString& table, const QString& keyColumn, const QString& markColumn,
+                                  const QString& mark, QString* error)
+{
+    QSqlQuery query(Database::connection());
+    if (!runQuery(query, SqlText(u"Select %1 From %2 Where %3 = ?"_s.arg(keyColumn, table, markColumn), {mark}),
+                  error))
+        return std::nullopt;
+    return query.next() ? query.value(0).toLongLong() : 0;
 }
 
 } // namespace gw

@@ -3,6 +3,9 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 namespace gw {
 
 // One multi-step write: everything between construction and commit() lands
@@ -19,6 +22,17 @@ public:
     bool isActive() const { return active; }
     bool commit();
     QString error() const { return errorText; }
+    // After commit() failed: the line to the server broke while the COMMIT
+    // was under way, so the server may have made the write or not. A write
+    // that must not land twice looks for its attempt's mark (see FindAttempt).
+    bool outcomeUnknown() const { return unknownOutcome; }
+
+    // Tests only: called as the COMMIT is about to be sent (Sending) and once
+    // the server has answered it (Answered); true at Answered makes the
+    // answer count as lost, as when the line breaks right after the server
+    // committed. An empty function removes the hook.
+    enum class CommitStage { Sending, Answered };
+    static void setCommitHookForTests(std::function<bool(CommitStage)> hook);
 
     // Whether a Transaction is open on the connection of `db`.
     static bool isOpenOn(const QSqlDatabase& db);
@@ -28,7 +42,19 @@ private:
 
     QSqlDatabase database;
     bool active = false;
+    bool unknownOutcome = false;
     QString errorText;
 };
+
+// A text unique to one attempt at a write, stored with the row it adds: a
+// key or a serial may be handed out again once a row is gone, a mark never.
+QString NewAttemptMark();
+
+// Whether the attempt marked `mark` landed: the key of the row of `table`
+// whose `markColumn` holds it, 0 when there is none, nothing (with `error`)
+// when that cannot be told (the server is still away). A read: it connects
+// again after a broken line.
+std::optional<qint64> FindAttempt(const QString& table, const QString& keyColumn, const QString& markColumn,
+                                  const QString& mark, QString* error);
 
 } // namespace gw

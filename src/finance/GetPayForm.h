@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FinanceHooks.h"
+#include "MoneyRecords.h"
 
 #include <QDate>
 #include <QDialog>
@@ -92,6 +93,11 @@ private:
     // whose serial box still holds it draws again if another desk took it.
     QString proposedSerial;
     QDate proposedDay;
+    // The input of a press that failed and the mark it was sent with: the
+    // same input pressed again goes with the same mark, so that a record
+    // whose commit went unanswered is never added a second time.
+    std::optional<MoneyRecordInput> failedInput;
+    QString failedAttempt;
 };
 
 } // namespace gw

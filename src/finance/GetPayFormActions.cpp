@@ -10,6 +10,7 @@
 #include "PrintPreview.h"
 #include "SavableText.h"
 #include "Settings.h"
+#include "Transaction.h"
 #include "Voucher.h"
 
 #include <QComboBox>
@@ -88,12 +89,17 @@ bool TFormGetPay::saveNew()
     }
     // A serial the operator typed is kept as typed, even when it reads as the proposed one.
     const bool proposed = !serialEdit->isModified() && !proposedSerial.isEmpty() && input.serial == proposedSerial;
+    MoneyRecordInput attempt = input;
+    attempt.attempt = failedInput == input ? failedAttempt : NewAttemptMark();
     const MoneyRecordResult result =
-        AddMoneyRecord(input, Kind, LinkedGetPay, Clock::today(), proposed ? proposedDay : QDate());
+        AddMoneyRecord(attempt, Kind, LinkedGetPay, Clock::today(), proposed ? proposedDay : QDate());
     if (result.status != MoneyRecordResult::Status::Saved) {
+        failedInput = input;
+        failedAttempt = attempt.attempt;
         report(result);
         return false;
     }
+    failedInput.reset();
     if (result.serial == input.serial) {
         messages().information(u"记录新增成功"_s);
     } else {

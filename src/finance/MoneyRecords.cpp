@@ -140,44 +140,87 @@ MoneyRecordResult CheckMoneyRecord(const MoneyRecordInput& input)
     return result;
 }
 
+namespace {
+
+// The record an earlier press of the same attempt stored: its key and serial.
+std::optional<std::pair<int, QString>> storedAttempt(const QString& attempt, QString* error, bool* readable)
+{
+    QSqlQuery query(Database::connection());
+    *readable = runQuery(query, SqlText(u"Select MoneyIndex, MoneySerial From MoneyTable Where MoneyAttempt = ?"_s,
+                                        {attempt}),
+                         error);
+    if (!*readable || !query.next())
+        return std::nullopt;
+    return std::pair{query.value(0).toInt(), query.value(1).toString()};
+}
+
+} // namespace
+
 MoneyRecordResult AddMoneyRecord(const MoneyRecordInput& input, const QString& kind, int linkedGetPay,
                                  const QDate& today, const QDate& serialProposedFor)
 {
     QSqlDatabase db = Database::connection();
-    Transaction transaction(db);
-    if (!transaction.isActive())
-        return stop(Status::Failed, transaction.error());
-    MoneyRecordResult result = CheckMoneyRecord(input);
-    if (result.status != Status::Saved)
-        return result;
-    QString error;
-    const std::optional<bool> held = HoldAccount(result.accountIndex, &error);
-    if (!held)
-        return stop(Status::Failed, error);
-    if (!*held)
-        return stop(Status::AccountMissing);
-    MoneyRecordInput written = input;
-    if (serialProposedFor.isValid()) {
-        const std::optional<QString> serial = ConfirmMoneySerial(input.serial, kind, serialProposedFor, &error);
-        if (!serial)
+    const QString attempt = input.attempt.isEmpty() ? NewAttemptMark() : input.attempt;
+    MoneyRecordResult result;
+    QString commitError;
+    {
+        Transaction transaction(db);
+        if (!transaction.isActive())
+            return stop(Status::Failed, transaction.error());
+        result = CheckMoneyRecord(input);
+        if (result.status != Status::Saved)
+            return result;
+        QString error;
+        bool readable = false;
+        // Pressed again after a commit that went unanswered but landed.
+        if (const auto stored = storedAttempt(attempt, &error, &readable)) {
+            result.index = stored->first;
+            result.serial = stored->second;
+            return result;
+        }
+        if (!readable)
             return stop(Status::Failed, error);
-        written.serial = *serial;
+        const std::optional<bool> held = HoldAccount(result.accountIndex, &error);
+        if (!held)
+            return stop(Status::Failed, error);
+        if (!*held)
+            return stop(Status::AccountMissing);
+        MoneyRecordInput written = input;
+        if (serialProposedFor.isValid()) {
+            const std::optional<QString> serial = ConfirmMoneySerial(input.serial, kind, serialProposedFor, &error);
+            if (!serial)
+                return stop(Status::Failed, error);
+            written.serial = *serial;
+        }
+        Columns columns = enteredColumns(written, result, kind);
+        columns << std::pair{u"MoneyKind"_s, QVariant(kind)}
+                << std::pair{u"MoneyGetPay"_s, QVariant(linkedGetPay)}
+                << std::pair{u"MoneyRecordTime"_s, QVariant(toDbText(today))}
+                << std::pair{u"MoneyPower"_s, QVariant(QString())}
+                << std::pair{u"MoneyAttempt"_s, QVariant(attempt)};
+        const qint64 index = insertRow(db, u"MoneyTable"_s, columns, &error);
+        if (index < 0 || !RecalcGetPay(linkedGetPay, &error)
+            || !WriteAuditLog(db, u"新增收支"_s, written.serial, QString(),
+                              moneyFields(kind, written, result.amount), &error))
+            return stop(Status::Failed, error);
+        if (transaction.commit()) {
+            result.index = int(index);
+            result.serial = written.serial;
+            return result;
+        }
+        if (!transaction.outcomeUnknown())
+            return stop(Status::Failed, transaction.error());
+        commitError = transaction.error();
     }
-    Columns columns = enteredColumns(written, result, kind);
-    columns << std::pair{u"MoneyKind"_s, QVariant(kind)}
-            << std::pair{u"MoneyGetPay"_s, QVariant(linkedGetPay)}
-            << std::pair{u"MoneyRecordTime"_s, QVariant(toDbText(today))}
-            << std::pair{u"MoneyPower"_s, QVariant(QString())};
-    const qint64 index = insertRow(db, u"MoneyTable"_s, columns, &error);
-    if (index < 0 || !RecalcGetPay(linkedGetPay, &error)
-        || !WriteAuditLog(db, u"新增收支"_s, written.serial, QString(), moneyFields(kind, written, result.amount),
-                          &error))
-        return stop(Status::Failed, error);
-    if (!transaction.commit())
-        return stop(Status::Failed, transaction.error());
-    result.index = int(index);
-    result.serial = written.serial;
-    return result;
+    // The line broke during the COMMIT: the answer is whether the record is there.
+    QString lookError;
+    bool readable = false;
+    if (const auto stored = storedAttempt(attempt, &lookError, &readable)) {
+        result.index = stored->first;
+        result.serial = stored->second;
+        return result;
+    }
+    return stop(Status::Failed, readable ? commitError : lookError);
 }
 
 MoneyRecordResult EditMoneyRecord(int index, const MoneyRecordInput& input)

@@ -24,6 +24,13 @@ struct MoneyRecordInput {
     QString token;      // MoneyToken
     QString man;
     QString remark;
+    // A new record: the mark of this attempt (NewAttemptMark), kept by the
+    // window over a failed press of the same input, so that pressing again
+    // after a commit that went unanswered never adds a second record. Empty:
+    // a mark is drawn for the one call.
+    QString attempt;
+
+    bool operator==(const MoneyRecordInput&) const = default;
 };
 
 struct MoneyRecordResult {
@@ -62,6 +69,9 @@ MoneyRecordResult CheckMoneyRecord(const MoneyRecordInput& input);
 // `serialProposedFor` is set when the serial is the one the program proposed
 // for that day rather than one the operator typed: the record then takes the
 // next free serial if another desk has used the proposed one meanwhile.
+// A record of the same attempt already stored is answered as Saved and not
+// written again; so is an attempt whose commit went unanswered (the line to
+// the server broke) when its record is found afterwards.
 MoneyRecordResult AddMoneyRecord(const MoneyRecordInput& input, const QString& kind, int linkedGetPay,
                                  const QDate& today, const QDate& serialProposedFor = QDate());
 

@@ -2,25 +2,18 @@
 
 #include "AuditLog.h"
 #include "Database.h"
-#include "DatabaseCopy.h"
 #include "Maintenance.h"
 #include "Settings.h"
 #include "SharedAutoBackup.h"
 #include "SqlDialect.h"
 #include "StaleFiles.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
-#include <QSqlDriver>
-
-#include <sqlite3.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 using namespace Qt::StringLiterals;
 
@@ -32,71 +25,6 @@ const QString prefix = u"自动备份"_s;
 const QString stampForm = u"yyyyMMddHHmmss"_s;
 constexpr int keptDays = 14;
 constexpr int keptMonths = 12;
-
-sqlite3* handleOf(QSqlDatabase db)
-{
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(handle.constData());
-}
-
-// Copies the open database page by page with SQLite's online backup into a
-// partial file beside the target, renamed into place when complete. Unlike
-// VACUUM INTO it is not refused while a list still reads rows on the
-// connection, and it stops between steps once the time limit has passed: a
-// slow disk or a huge file must not hold up the start or the end of the program.
-bool copyOpenDatabase(const QString& target, int timeLimitMs, QString* error)
-{
-    if (Dialect::isPostgres(Database::connection())) {
-        CopyReport report;
-        return copyDatabaseToFile(Database::connection(), target, ExistingFile::Replace, &report, error,
-                                  QDeadlineTimer(timeLimitMs));
-    }
-    sqlite3* source = handleOf(Database::connection());
-    if (!source) {
-        *error = u"数据库没有打开"_s;
-        return false;
-    }
-    const QString partial = target + u".part"_s;
-    QFile::remove(partial);
-    sqlite3* copy = nullptr;
-    int result = sqlite3_open_v2(partial.toUtf8().constData(), &copy,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    bool late = false;
-    if (result == SQLITE_OK) {
-        sqlite3_backup* backup = sqlite3_backup_init(copy, "main", source, "main");
-        if (!backup) {
-            result = sqlite3_errcode(copy);
-        } else {
-            const QDeadlineTimer deadline(timeLimitMs);
-            do {
-                result = sqlite3_backup_step(backup, 256);
-                late = result != SQLITE_DONE && deadline.hasExpired();
-            } while (!late && (result == SQLITE_OK || result == SQLITE_BUSY || result == SQLITE_LOCKED));
-            const int finished = sqlite3_backup_finish(backup);
-            if (result == SQLITE_DONE)
-                result = finished;
-        }
-    }
-    const QString message = copy ? QString::fromUtf8(sqlite3_errmsg(copy)) : QString();
-    sqlite3_close(copy);
-    if (late || result != SQLITE_OK) {
-        QFile::remove(partial);
-        *error = late ? u"备份超过 %1 秒没有完成，已停止"_s.arg(timeLimitMs / 1000.0) : message;
-        return false;
-    }
-    // One rename: an earlier copy of that name is replaced whole or not at all.
-    std::error_code renameError;
-    std::filesystem::rename(QFile::encodeName(partial).toStdString(), QFile::encodeName(target).toStdString(),
-                            renameError);
-    if (renameError) {
-        QFile::remove(partial);
-        *error = u"无法写入文件：%1"_s.arg(target);
-        return false;
-    }
-    return true;
-}
 
 QStringList folderEntries()
 {
@@ -181,7 +109,7 @@ bool WriteAutoBackup(const QDateTime& now, int timeLimitMs, QString* error)
     // rollback journal of it, under names no later copy writes to.
     RemoveStaleFiles(folder, QRegularExpression(u"自动备份[0-9]{14}\\.db(\\.[0-9a-f]{12})?\\.part(-journal)?"_s));
     const QString written = AutoBackupName(now);
-    if (!copyOpenDatabase(folder + u'/' + written, timeLimitMs, error))
+    if (!CopyOpenDatabase(folder + u'/' + written, timeLimitMs, error))
         return false;
     // The copy just written is never let go at once, even when a clock set back
     // dates it before the copies the rule keeps: it holds the newest data.

@@ -12,14 +12,18 @@
 #include "StaleFiles.h"
 #include "Transaction.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
+
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <system_error>
@@ -195,32 +199,12 @@ bool copyOpenDatabase(const QString& target, QString* error)
         *error = u"所选文件就是正在使用的数据库文件，请另选备份位置"_s;
         return false;
     }
-    // VACUUM INTO refuses an existing file: write beside the target, then move it over.
-    const QString partial = target + u".part"_s;
-    QFile::remove(partial);
-    // A backup that was killed left its partial file; under a dated name the
-    // next backup does not write to, it would stay for good.
+    // A backup that was killed left its partial file and SQLite's rollback
+    // journal of it; under a dated name the next backup does not write to,
+    // they would stay for good.
     RemoveStaleFiles(BackupFolder(), QRegularExpression(u"(锐滑晶轮[0-9]{8}|(恢复前|升级前)备份[0-9]{14})\\.db"
-                                                        u"(\\.part|\\.[0-9a-f]{12}\\.part(-journal)?)"_s));
-    if (Dialect::isPostgres(Database::connection())) {
-        // The server's data goes into a SQLite file of the same tables, built
-        // beside the target and renamed over it when complete and checked.
-        CopyReport report;
-        return copyDatabaseToFile(Database::connection(), target, ExistingFile::Replace, &report, error);
-    }
-    QSqlQuery query(Database::connection());
-    if (!runQuery(query, SqlText(u"VACUUM INTO ?"_s, {partial}), error)) {
-        QFile::remove(partial);
-        return false;
-    }
-    // One rename replaces an older backup of that name: removing it first
-    // would leave neither file when the program is stopped in between.
-    if (!renameOver(partial, target)) {
-        *error = u"无法写入文件：%1"_s.arg(target);
-        QFile::remove(partial);
-        return false;
-    }
-    return true;
+                                                        u"(\\.[0-9a-f]{12})?\\.part(-journal)?"_s));
+    return CopyOpenDatabase(target, -1, error, CopyCheck::EveryPage);
 }
 
 // The restore's own row goes into the file that replaces the database, so it
@@ -263,6 +247,98 @@ QString DefaultBackupName(const QDate& day)
 bool EnsureBackupFolder()
 {
     return QDir().mkpath(BackupFolder());
+}
+
+namespace {
+
+sqlite3* handleOf(QSqlDatabase db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+// Empty when SQLite finds the open file's pages sound; otherwise its first finding.
+QString damageIn(sqlite3* db)
+{
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &statement, nullptr) != SQLITE_OK)
+        return QString::fromUtf8(sqlite3_errmsg(db));
+    QString finding;
+    const int stepped = sqlite3_step(statement);
+    if (stepped == SQLITE_ROW)
+        finding = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+    else
+        finding = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(statement);
+    return finding == u"ok"_s ? QString() : finding;
+}
+
+} // namespace
+
+bool CopyOpenDatabase(const QString& target, int timeLimitMs, QString* error, CopyCheck check)
+{
+    if (Dialect::isPostgres(Database::connection())) {
+        // The server's data goes into a SQLite file of the same tables, built
+        // beside the target and renamed over it when complete and checked.
+        CopyReport report;
+        return copyDatabaseToFile(Database::connection(), target, ExistingFile::Replace, &report, error,
+                                  QDeadlineTimer(timeLimitMs));
+    }
+    sqlite3* source = handleOf(Database::connection());
+    if (!source) {
+        *error = u"数据库没有打开"_s;
+        return false;
+    }
+    // A journal left beside an old partial file would be played back into the new one.
+    const QString partial = target + u".part"_s;
+    QFile::remove(partial);
+    QFile::remove(partial + u"-journal"_s);
+    sqlite3* copy = nullptr;
+    int result = sqlite3_open_v2(partial.toUtf8().constData(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                 nullptr);
+    bool late = false;
+    if (result == SQLITE_OK) {
+        sqlite3_backup* backup = sqlite3_backup_init(copy, "main", source, "main");
+        if (!backup) {
+            result = sqlite3_errcode(copy);
+        } else {
+            const QDeadlineTimer deadline(timeLimitMs);
+            do {
+                result = sqlite3_backup_step(backup, 256);
+                late = result != SQLITE_DONE && deadline.hasExpired();
+            } while (!late && (result == SQLITE_OK || result == SQLITE_BUSY || result == SQLITE_LOCKED));
+            const int finished = sqlite3_backup_finish(backup);
+            if (result == SQLITE_DONE)
+                result = finished;
+        }
+    }
+    QString message = copy ? QString::fromUtf8(sqlite3_errmsg(copy)) : QString();
+    // The pages are copied as they are: a damaged file must not pass for a
+    // sound backup.
+    if (!late && result == SQLITE_OK && check == CopyCheck::EveryPage) {
+        const QString damage = damageIn(copy);
+        if (!damage.isEmpty()) {
+            result = SQLITE_CORRUPT;
+            message = u"数据库文件已损坏（%1）"_s.arg(damage);
+        }
+    }
+    sqlite3_close(copy);
+    if (late || result != SQLITE_OK) {
+        QFile::remove(partial);
+        QFile::remove(partial + u"-journal"_s);
+        *error = late ? u"备份超过 %1 秒没有完成，已停止"_s.arg(timeLimitMs / 1000.0) : message;
+        return false;
+    }
+    // One rename replaces an older copy of that name: removing it first would
+    // leave neither file when the program is stopped in between.
+    if (!renameOver(partial, target)) {
+        QFile::remove(partial);
+        *error = u"无法写入文件：%1"_s.arg(target);
+        return false;
+    }
+    return true;
 }
 
 bool BackupDatabase(const QString& target, QString* error)

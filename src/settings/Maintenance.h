@@ -11,6 +11,17 @@ QString BackupFolder();
 QString DefaultBackupName(const QDate& day);
 bool EnsureBackupFolder();
 
+// A consistent copy of the open database into `target`: SQLite's online
+// backup, page by page into target + ".part", renamed over `target` when
+// complete. Unlike VACUUM INTO it is not refused while a list still reads rows
+// on the connection. On a database server a SQLite file of the same tables and
+// rows (see DatabaseCopy.h). A copy not done within `timeLimitMs` (negative:
+// no limit) is stopped and fails; nothing half-written stays. With
+// EveryPage a SQLite copy is read through before it is put in place, and a
+// damaged one fails.
+enum class CopyCheck { None, EveryPage };
+bool CopyOpenDatabase(const QString& target, int timeLimitMs, QString* error, CopyCheck check = CopyCheck::None);
+
 // A consistent copy of the open database, taken by SQLite itself while the
 // program keeps using it; an existing file of that name is replaced whole.
 // Refuses the open database file itself, under whatever path. On a database

@@ -1,6 +1,8 @@
 #include "Database.h"
 #include "DatabaseCreator.h"
 #include "Query.h"
+#include "QueryRowSource.h"
+#include "RecordTableModel.h"
 #include "Rows.h"
 #include "Schema.h"
 #include "SqlDialect.h"
@@ -43,6 +45,9 @@ private slots:
     void killedCreationsLeftoversGoAtTheNext();
     void demoDatabaseShowsAWorkingRink();
     void transactionWithoutCommitLeavesNothing();
+    void aListLetsGoOfItsStatementOnceEveryRowIsRead_data();
+    void aListLetsGoOfItsStatementOnceEveryRowIsRead();
+    void aReleasedListGoesOnWhereItStopped();
     void failuresShowTheCallersMessage();
     void valuesWithQuotesAndPercentSignsAreBound();
     void aServerDatabaseInASchemaOfItsOwnOpens();
@@ -251,6 +256,7 @@ void DatabaseTest::olderServerDatabaseIsUpgradedInPlace()
         QVERIFY(query.exec(u"Alter Table Bill Drop Column BillUnit"_s));
         QVERIFY(query.exec(u"Alter Table Bill Drop Column BillShift"_s));
         QVERIFY(query.exec(u"Drop Index IX_ShiftEnd"_s));
+        QVERIFY(query.exec(u"Alter Table MoneyTable Drop Column MoneyAttempt"_s));
         QVERIFY(query.exec(u"Update ServerInfo Set InfoValue = '2'"_s));
     }
     Database::close();
@@ -444,6 +450,99 @@ void DatabaseTest::transactionWithoutCommitLeavesNothing()
         QVERIFY(transaction.commit());
     }
     QCOMPARE(countRows(u"Select * From Room Where RoomIndex > 1"_s), 1);
+}
+
+namespace {
+
+// Whether a second connection to the same database can write now; an open
+// read on the program's connection holds SQLite's file lock against it.
+bool secondDeskWrites(QSqlDatabase desk, QString* error)
+{
+    QSqlQuery write(desk);
+    const bool written = write.exec(u"Update Room Set RoomNote = 'seen' Where RoomIndex > 1"_s);
+    *error = write.lastError().text();
+    return written;
+}
+
+void addRooms(int count)
+{
+    Transaction transaction;
+    for (int i = 0; i < count; ++i)
+        addRoom(u"R%1"_s.arg(i, 4, 10, QLatin1Char('0')), u"空闲"_s);
+    QVERIFY(transaction.commit());
+}
+
+} // namespace
+
+void DatabaseTest::aListLetsGoOfItsStatementOnceEveryRowIsRead_data()
+{
+    QTest::addColumn<int>("rows");
+    // A whole number of fetches: the last one gives as many rows as asked.
+    QTest::newRow("two whole fetches") << 400;
+    QTest::newRow("a part fetch at the end") << 250;
+    QTest::newRow("one fetch") << 200;
+}
+
+// A list read to its end used to keep its statement open when the rows came
+// out even with the fetches: the file stayed locked for other programs.
+void DatabaseTest::aListLetsGoOfItsStatementOnceEveryRowIsRead()
+{
+    QFETCH(int, rows);
+    TestProgram program;
+    program.createAndOpenDatabase();
+    addRooms(rows);
+    QSqlDatabase desk = program.connectSecondDesk(u"secondDesk"_s);
+    QVERIFY(desk.isOpen());
+    QString error;
+    RecordTableModel model({{u"RoomName"_s, u"名称"_s}});
+    std::unique_ptr<QueryRowSource> source =
+        QueryRowSource::open(SqlText(u"Select RoomName From Room Where RoomIndex > 1 Order By RoomIndex"_s), &error);
+    QVERIFY2(source, qPrintable(error));
+    model.setRowSource(std::move(source));
+    while (model.rowCount() < rows && model.canFetchMore({}))
+        model.fetchMore({});
+    QCOMPARE(model.rowCount(), rows);
+    QVERIFY(!model.canFetchMore({}));
+    QVERIFY2(secondDeskWrites(desk, &error), qPrintable(error));
+
+    // The source on its own: its last rows close the statement.
+    source =
+        QueryRowSource::open(SqlText(u"Select RoomName From Room Where RoomIndex > 1 Order By RoomIndex"_s), &error);
+    QVERIFY2(source, qPrintable(error));
+    QCOMPARE(source->next(rows).size(), rows);
+    QVERIFY(source->atEnd());
+    QVERIFY(!source->holdsStatement());
+    QVERIFY2(secondDeskWrites(desk, &error), qPrintable(error));
+    QVERIFY(source->next(10).isEmpty());
+}
+
+// A list whose window is hidden closes its statement; scrolled again, it goes
+// on with the rows after the ones it showed.
+void DatabaseTest::aReleasedListGoesOnWhereItStopped()
+{
+    TestProgram program;
+    program.createAndOpenDatabase();
+    addRooms(12);
+    QSqlDatabase desk = program.connectSecondDesk(u"secondDesk"_s);
+    QString error;
+    std::unique_ptr<QueryRowSource> source =
+        QueryRowSource::open(SqlText(u"Select RoomName From Room Where RoomIndex > 1 Order By RoomIndex"_s), &error);
+    QVERIFY2(source, qPrintable(error));
+    QStringList names;
+    for (const QVariantMap& row : source->next(5))
+        names << row.value(u"RoomName"_s).toString();
+    QVERIFY(source->holdsStatement());
+    source->release();
+    QVERIFY(!source->holdsStatement());
+    QVERIFY2(secondDeskWrites(desk, &error), qPrintable(error));
+    for (const QVariantMap& row : source->next(100))
+        names << row.value(u"RoomName"_s).toString();
+    QStringList expected;
+    for (int i = 0; i < 12; ++i)
+        expected << u"R%1"_s.arg(i, 4, 10, QLatin1Char('0'));
+    QCOMPARE(names, expected);
+    QVERIFY(source->atEnd());
+    QVERIFY(!source->holdsStatement());
 }
 
 void DatabaseTest::failuresShowTheCallersMessage()

@@ -9,6 +9,7 @@
 #include "ScriptedMessages.h"
 #include "Settings.h"
 #include "TestProgram.h"
+#include "Transaction.h"
 #include "Transfer.h"
 
 #include <QComboBox>
@@ -44,6 +45,7 @@ private slots:
     void enterSavesNoCustomer_data();
     void enterSavesNoCustomer();
     void fixedAccountHoldsForOneShowing();
+    void pressingAgainAfterAnUnansweredSaveAddsOnce();
 
 private:
     void openNew(const QString& kind);
@@ -450,6 +452,39 @@ void GetPayFormTest::fixedAccountHoldsForOneShowing()
     openNew(u"财务支出"_s);
     QVERIFY(form->accountCombo->isEnabled());
     QCOMPARE(form->accountCombo->count(), 2);
+}
+
+// A save the program reported as failed although it landed (the answer to
+// its commit was lost) is not stored a second time when "确定" is pressed
+// again with the same input; changed input is a record of its own.
+void GetPayFormTest::pressingAgainAfterAnUnansweredSaveAddsOnce()
+{
+    openNew(u"财务收入"_s);
+    form->amountEdit->setText(u"40"_s);
+    Transaction::setCommitHookForTests(
+        [](Transaction::CommitStage stage) { return stage == Transaction::CommitStage::Answered; });
+    form->confirmButton->click();
+    Transaction::setCommitHookForTests({});
+    QCOMPARE(messages->texts(), QStringList{u"SQL命令执行出错"_s});
+    QVERIFY(form->isVisible());
+    QCOMPARE(countRows(u"Select * From MoneyTable Where MoneyAttempt <> ''"_s), 1);
+    form->confirmButton->click();
+    QCOMPARE(messages->texts().last(), u"记录新增成功"_s);
+    QCOMPARE(form->result(), 1);
+    QCOMPARE(countRows(u"Select * From MoneyTable Where MoneyAttempt <> ''"_s), 1);
+
+    messages->clear();
+    openNew(u"财务收入"_s);
+    form->amountEdit->setText(u"40"_s);
+    Transaction::setCommitHookForTests(
+        [](Transaction::CommitStage stage) { return stage == Transaction::CommitStage::Answered; });
+    form->confirmButton->click();
+    Transaction::setCommitHookForTests({});
+    form->amountEdit->setText(u"41"_s);
+    form->confirmButton->click();
+    // The serial went to the record that landed; this one draws the next.
+    QVERIFY2(messages->texts().last().startsWith(u"记录新增成功"_s), qPrintable(messages->texts().last()));
+    QCOMPARE(countRows(u"Select * From MoneyTable Where MoneyAttempt <> ''"_s), 3);
 }
 
 QTEST_MAIN(GetPayFormTest)

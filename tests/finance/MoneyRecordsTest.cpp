@@ -12,6 +12,7 @@
 #include "Settings.h"
 #include "StoredMatch.h"
 #include "TestProgram.h"
+#include "Transaction.h"
 #include "Transfer.h"
 #include "Voucher.h"
 
@@ -67,6 +68,9 @@ private slots:
     void voucherFenDigits();
     void voucherPdfHoldsTheRecord();
     void voucherWritesTheLargestAmountInFull();
+    void pressingAgainAddsOnce();
+    void unansweredCommitIsAnsweredByWhatLanded_data();
+    void unansweredCommitIsAnsweredByWhatLanded();
 
 private:
     MoneyRecordInput input(const QString& amount) const;
@@ -503,6 +507,74 @@ void MoneyRecordsTest::voucherWritesTheLargestAmountInFull()
              qPrintable(error));
     QCOMPARE(data.variables.value(u"MoneyCN"_s).toString(),
              u"玖拾　玖亿　玖仟　玖佰　玖拾　玖万　玖仟　玖佰　玖拾　玖元　玖角　玖分　"_s);
+}
+
+// The same attempt pressed again (the window keeps its mark over a failed
+// press) finds its record and adds none.
+void MoneyRecordsTest::pressingAgainAddsOnce()
+{
+    MoneyRecordInput typed = input(u"25"_s);
+    typed.attempt = NewAttemptMark();
+    const MoneyRecordResult first = AddMoneyRecord(typed, QString::fromUtf16(IncomeKind), 0, today);
+    QCOMPARE(first.status, MoneyRecordResult::Status::Saved);
+    const MoneyRecordResult again = AddMoneyRecord(typed, QString::fromUtf16(IncomeKind), 0, today);
+    QCOMPARE(again.status, MoneyRecordResult::Status::Saved);
+    QCOMPARE(again.index, first.index);
+    QCOMPARE(again.serial, first.serial);
+    QCOMPARE(countRows(u"Select * From MoneyTable Where MoneyReason = ?"_s, {u"会员卡"_s}), 1);
+    QCOMPARE(countRows(u"Select * From AuditLog Where AuditAction = ?"_s, {u"新增收支"_s}), 1);
+    // Another attempt of the same input is another record.
+    typed.attempt = NewAttemptMark();
+    QCOMPARE(AddMoneyRecord(typed, QString::fromUtf16(IncomeKind), 0, today).status,
+             MoneyRecordResult::Status::Saved);
+    QCOMPARE(countRows(u"Select * From MoneyTable Where MoneyReason = ?"_s, {u"会员卡"_s}), 2);
+}
+
+void MoneyRecordsTest::unansweredCommitIsAnsweredByWhatLanded_data()
+{
+    QTest::addColumn<bool>("landed");
+    // The server committed, and the line broke before its answer came.
+    QTest::newRow("committed, answer lost") << true;
+    // The line broke while the COMMIT was on its way: the server rolled back.
+    QTest::newRow("broken before the commit") << false;
+}
+
+// A server restart during COMMIT used to report an add as failed that had in
+// fact been saved, and the operator's second press stored it twice.
+void MoneyRecordsTest::unansweredCommitIsAnsweredByWhatLanded()
+{
+    if (!onPostgres())
+        QSKIP("a database file answers every commit");
+    QFETCH(bool, landed);
+    QSqlDatabase desk = program->connectSecondDesk(u"secondDesk"_s);
+    QVERIFY(desk.isOpen());
+    bool dropped = false;
+    Transaction::setCommitHookForTests([&](Transaction::CommitStage stage) {
+        const bool now = landed == (stage == Transaction::CommitStage::Answered);
+        if (now && !dropped)
+            dropped = dropProgramSession(desk).isValid();
+        return now;
+    });
+    MoneyRecordInput typed = input(u"25"_s);
+    typed.attempt = NewAttemptMark();
+    const MoneyRecordResult result = AddMoneyRecord(typed, QString::fromUtf16(IncomeKind), 0, today);
+    Transaction::setCommitHookForTests({});
+    QVERIFY(dropped);
+    const int stored = countRows(u"Select * From MoneyTable Where MoneyAttempt = ?"_s, {typed.attempt});
+    QCOMPARE(stored, landed ? 1 : 0);
+    QCOMPARE(result.status, landed ? MoneyRecordResult::Status::Saved : MoneyRecordResult::Status::Failed);
+    if (landed) {
+        QCOMPARE(result.index, scalar(u"Select MoneyIndex From MoneyTable Where MoneyAttempt = ?"_s, {typed.attempt})
+                                   .toInt());
+        QCOMPARE(result.serial, typed.serial);
+    } else {
+        QVERIFY(!result.error.isEmpty());
+    }
+    // The operator presses again: one record either way.
+    const MoneyRecordResult again = AddMoneyRecord(typed, QString::fromUtf16(IncomeKind), 0, today);
+    QCOMPARE(again.status, MoneyRecordResult::Status::Saved);
+    QCOMPARE(countRows(u"Select * From MoneyTable Where MoneyReason = ?"_s, {u"会员卡"_s}), 1);
+    QCOMPARE(countRows(u"Select * From AuditLog Where AuditAction = ?"_s, {u"新增收支"_s}), 1);
 }
 
 QTEST_MAIN(MoneyRecordsTest)

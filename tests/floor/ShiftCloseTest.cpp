@@ -638,10 +638,11 @@ void ShiftCloseTest::upgradeMarksTheBillsTheClosesCounted()
     QList<qint64> bills;
     for (const Case& each : cases)
         bills << addBill(QString::fromLatin1(each.created), 10, 0, each.desk);
-    // Back to the previous version: no BillShift, its version mark.
+    // Back to version 3: no BillShift nor the later attempt mark, its version mark.
     QSqlQuery query(Database::connection());
     for (const QString& statement :
          {u"Drop Index IX_BillShift"_s, u"Drop Index IX_ShiftEnd"_s, u"Alter Table Bill Drop Column BillShift"_s,
+          u"Drop Index IX_MoneyAttempt"_s, u"Alter Table MoneyTable Drop Column MoneyAttempt"_s,
           Schema::versionMarkStatement(onPostgres() ? Engine::PostgreSQL : Engine::SQLite, 3)})
         QVERIFY2(query.exec(statement), qPrintable(query.lastError().text()));
     QVERIFY2(ApplyUpgradeSteps(Database::connection(), 3,

@@ -1,5 +1,11 @@
+#include "Accounts.h"
+#include "AuditForm.h"
+#include "BillReportForm.h"
+#include "ChoseForm.h"
 #include "Clock.h"
 #include "Database.h"
+#include "DateText.h"
+#include "FinanceForm.h"
 #include "DatabaseCreator.h"
 #include "Globals.h"
 #include "MainForm.h"
@@ -7,15 +13,19 @@
 #include "ModalHelper.h"
 #include "Query.h"
 #include "RefusingTrigger.h"
+#include "ReportForm.h"
 #include "Rows.h"
 #include "ScriptedMessages.h"
 #include "SettingForm.h"
+#include "ShiftForm.h"
+#include "Transaction.h"
 #include "TestProgram.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -87,6 +97,8 @@ private slots:
     void cleanup();
     void backupTwiceOnOneDay();
     void backupRemovesPartsLeftByKilledBackups();
+    void backupBesideAndAfterEveryScrolledList_data();
+    void backupBesideAndAfterEveryScrolledList();
     void backupOntoTheLiveFileIsRefused_data();
     void backupOntoTheLiveFileIsRefused();
     void restoreRefusesAForeignFile();
@@ -167,8 +179,12 @@ void MaintenanceTest::backupRemovesPartsLeftByKilledBackups()
 {
     QVERIFY(EnsureBackupFolder());
     const QDir folder(BackupFolder());
-    const QStringList leftovers{u"锐滑晶轮20261210.db.part"_s, u"恢复前备份20261210093000.db.part"_s};
-    const QStringList others{u"我的备份.db.part"_s, u"锐滑晶轮20261210.db"_s, u"锐滑晶轮2026121.db.part"_s};
+    // A killed upgrade's copy leaves SQLite's rollback journal of the partial file too.
+    const QStringList leftovers{u"锐滑晶轮20261210.db.part"_s, u"恢复前备份20261210093000.db.part"_s,
+                                u"升级前备份20261210093000.db.part"_s, u"升级前备份20261210093000.db.part-journal"_s,
+                                u"锐滑晶轮20261210.db.part-journal"_s};
+    const QStringList others{u"我的备份.db.part"_s, u"锐滑晶轮20261210.db"_s, u"锐滑晶轮2026121.db.part"_s,
+                             u"升级前备份20261210093000.db.part-journal.txt"_s, u"我的备份.db.part-journal"_s};
     for (const QString& file : leftovers + others) {
         QFile stale(folder.filePath(file));
         QVERIFY(stale.open(QIODevice::WriteOnly));
@@ -181,6 +197,110 @@ void MaintenanceTest::backupRemovesPartsLeftByKilledBackups()
     for (const QString& file : others)
         QVERIFY2(folder.exists(file), qPrintable(file));
     QVERIFY(folder.exists(u"锐滑晶轮20261211.db"_s));
+}
+
+namespace {
+
+// More rows than a list reads at once (200), in every list that is read as
+// it scrolls: shift closes, money records, bills.
+void fillLongLists(int rows)
+{
+    QString error;
+    QVERIFY2(AddAccount({u"工行"_s, account::Bank, 0, {}}, &error) == SaveAccountOutcome::Saved, qPrintable(error));
+    const QVariant bank = scalar(u"Select AccountIndex From Account Where AccountName = ?"_s, {u"工行"_s});
+    Transaction transaction;
+    QVERIFY(transaction.isActive());
+    for (int i = 0; i < rows; ++i) {
+        const QString moment = u"2026-12-%1 10:%2:00"_s.arg(1 + i % 10, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10,
+                                                                                                      QLatin1Char('0'));
+        QVERIFY2(insertRow(Database::connection(), u"ShiftClose"_s,
+                           {{u"ShiftSerial"_s, u"JB%1"_s.arg(i)},
+                            {u"ShiftUser"_s, u"经营主管"_s},
+                            {u"ShiftBeginTime"_s, moment},
+                            {u"ShiftEndTime"_s, moment}},
+                           &error) > 0,
+                 qPrintable(error));
+        QVERIFY2(insertRow(Database::connection(), u"MoneyTable"_s,
+                           {{u"MoneyKind"_s, u"财务收入"_s},
+                            {u"MoneyAccount"_s, bank},
+                            {u"MoneyCreateTime"_s, moment.left(10)},
+                            {u"MoneyIn"_s, 1.0},
+                            {u"MoneyOut"_s, 0.0},
+                            {u"MoneySum"_s, 1.0},
+                            {u"MoneyReason"_s, u"收入"_s}},
+                           &error) > 0,
+                 qPrintable(error));
+        QVERIFY2(insertRow(Database::connection(), u"Bill"_s,
+                           {{u"BillSerial"_s, u"2612%1"_s.arg(i, 5, 10, QLatin1Char('0'))},
+                            {u"BillBeginTime"_s, moment},
+                            {u"BillEndTime"_s, moment},
+                            {u"BillRoomName"_s, u"A01"_s},
+                            {u"BillRoomType"_s, u"计时收费"_s},
+                            {u"BillRoomCost"_s, 10},
+                            {u"BillOtherCost"_s, 0},
+                            {u"BillTotalCost"_s, 10}},
+                           &error) > 0,
+                 qPrintable(error));
+    }
+    QVERIFY(transaction.commit());
+}
+
+} // namespace
+
+void MaintenanceTest::backupBesideAndAfterEveryScrolledList_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("交班") << u"shift"_s;
+    QTest::newRow("财务中心") << u"finance"_s;
+    QTest::newRow("营业报表") << u"report"_s;
+    QTest::newRow("营业状况") << u"bills"_s;
+    QTest::newRow("操作日志") << u"audit"_s;
+}
+
+// A list read as it scrolls kept its statement open after its window closed:
+// "备份数据" failed ("cannot VACUUM - SQL statements in progress") until the
+// program was restarted, and another program writing the file met "database
+// is locked".
+void MaintenanceTest::backupBesideAndAfterEveryScrolledList()
+{
+    QFETCH(QString, window);
+    fillLongLists(450);
+    QSqlDatabase desk = program->connectSecondDesk(u"secondDesk"_s);
+    QVERIFY(desk.isOpen());
+    std::unique_ptr<QDialog> shown;
+    if (window == u"shift"_s)
+        shown = std::make_unique<TFormShift>();
+    if (window == u"finance"_s) {
+        shown = std::make_unique<TFormFinance>();
+        whenModal<TFormChose>([](TFormChose* chose) { chose->Choose(u"1"_s); });
+    }
+    if (window == u"report"_s)
+        shown = std::make_unique<TFormReport>();
+    if (window == u"bills"_s)
+        shown = std::make_unique<TFormBillReport>();
+    if (window == u"audit"_s)
+        shown = std::make_unique<TFormAudit>();
+    shown->show();
+    QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+    QVERIFY(messages->texts().isEmpty());
+
+    // Beside the open list.
+    const QDir folder(BackupFolder());
+    dialogs->answers = {folder.filePath(u"打开时.db"_s)};
+    form->DataSaveExecute();
+    QCOMPARE(messages->texts(), QStringList{u"恭喜您，数据库备份成功"_s});
+
+    // After its window closed: the window stays, its list holds nothing open.
+    shown->close();
+    QSqlQuery write(desk);
+    QVERIFY2(write.exec(u"Update Room Set RoomNote = 'seen'"_s), qPrintable(write.lastError().text()));
+    dialogs->answers = {folder.filePath(u"关闭后.db"_s)};
+    form->DataSaveExecute();
+    QCOMPARE(messages->texts().last(), u"恭喜您，数据库备份成功"_s);
+    QVERIFY(folder.exists(u"关闭后.db"_s));
+    if (!onPostgres())
+        QCOMPARE(scalarIn(folder.filePath(u"关闭后.db"_s), u"Select Count(*) From Bill Where BillIndex > 1"_s).toInt(),
+                 450);
 }
 
 void MaintenanceTest::backupOntoTheLiveFileIsRefused_data()

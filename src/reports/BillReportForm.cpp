@@ -132,13 +132,6 @@ void TFormBillReport::showEvent(QShowEvent* event)
     LoadOperatingReport();
 }
 
-void TFormBillReport::hideEvent(QHideEvent* event)
-{
-    // Every showing reloads the list; its statement is not left open on the
-    // connection between showings.
-    billGrid->model()->stopFetching();
-    QDialog::hideEvent(event);
-}
 
 bool TFormBillReport::byRecord() const
 {

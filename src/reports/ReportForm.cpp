@@ -176,12 +176,5 @@ void TFormReport::showEvent(QShowEvent* event)
     LoadBillList();
 }
 
-void TFormReport::hideEvent(QHideEvent* event)
-{
-    // Every showing reloads the lists; the bill list's statement is not left
-    // open on the connection between showings.
-    DBGridEh2->model()->stopFetching();
-    QDialog::hideEvent(event);
-}
 
 } // namespace gw

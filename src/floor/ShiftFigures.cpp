@@ -141,7 +141,8 @@ std::optional<ShiftFigures> LoadShiftFigures(QSqlDatabase db, const QString& des
                 error))
             return std::nullopt;
         const QDateTime first = query.next() ? fromDbValue(query.value(0)) : QDateTime();
-        figures.begin = first.isValid() ? first : now;
+        // With no bill yet the shift begins at its end, to the second like the end.
+        figures.begin = first.isValid() ? first : figures.end;
     }
     if (!sumBills(query, shiftBills(figures, bills), &figures, error))
         return std::nullopt;

@@ -38,6 +38,7 @@ private slots:
     void shiftCountsTheBillsNoCloseCountedOfItsDesk();
     void firstCloseBeginsAtTheFirstBill();
     void firstCloseOfAnEmptyDatabaseIsEmpty();
+    void firstCloseWithoutBillsWithinASecondCloses();
     void drawerCountedRightDiffersByZero();
     void drawerShortByTenFen();
     void nextShiftBeginsWhereTheCloseEnded();
@@ -250,6 +251,15 @@ void ShiftCloseTest::firstCloseOfAnEmptyDatabaseIsEmpty()
     QCOMPARE(figures->begin, clock->now());
     QCOMPARE(figures->billCount, 0);
     QCOMPARE(figures->totalFen, qint64(0));
+}
+
+// A clock between two seconds: the figures shown must be the ones the close
+// reads again, or the first close of a desk without bills is always refused.
+void ShiftCloseTest::firstCloseWithoutBillsWithinASecondCloses()
+{
+    clock->set(QDateTime(QDate(2026, 12, 11), QTime(22, 0, 5, 250)));
+    const ShiftCloseResult result = closeNow(desk);
+    QCOMPARE(int(result.status), int(ShiftCloseResult::Status::Closed));
 }
 
 // Amounts whose binary sums drift (0.1 + 0.2): counted in fen the difference

@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QRadioButton>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -277,8 +279,21 @@ void BillReportFormTest::longListIsFetchedAsItScrolls()
     QVERIFY(!form->billGrid->model()->canFetchMore({}));
     form->show();
     QVERIFY(form->billGrid->model()->canFetchMore({}));
+    const int shown = form->billGrid->model()->rowCount();
     form->hide();
-    QVERIFY(!form->billGrid->model()->canFetchMore({}));
+    // Hidden halfway, the list holds no statement (the file can be compacted,
+    // which SQLite refuses beside an open read) and yet goes on where it stopped.
+    if (!onPostgres()) {
+        QSqlQuery query(Database::connection());
+        QVERIFY2(query.exec(u"VACUUM"_s), qPrintable(query.lastError().text()));
+    }
+    QCOMPARE(form->billGrid->model()->rowCount(), shown);
+    QVERIFY(form->billGrid->model()->canFetchMore({}));
+    form->billGrid->model()->fetchAll();
+    serials = column(form->billGrid, 1);
+    QCOMPARE(serials.size(), 604);
+    serials.removeDuplicates();
+    QCOMPARE(serials.size(), 604);
 }
 
 void BillReportFormTest::longPrintoutRepeatsHeaderAndNumbersPages()

@@ -116,7 +116,20 @@ void SharedAutoBackupTest::copyHoldsTheServersRows()
 {
     QCOMPARE(RunStartBackup(Clock::now()), AutoBackupOutcome::Written);
     FileLook copy(AutoBackupFolder() + u"/自动备份20261212083000.db"_s);
-    compareDatabases(Database::connection(), copy.database());
+    // The backup's own log row is written after the copy: the copy holds
+    // every row but that one.
+    compareDatabases(Database::connection(), copy.database(), {u"AuditLog"_s});
+    if (QTest::currentTestFailed())
+        return;
+    const Schema::Table* log = nullptr;
+    for (const Schema::Table& table : Schema::tables())
+        if (QString::fromUtf16(table.name) == u"AuditLog"_s)
+            log = &table;
+    QVERIFY(log);
+    QList<QVariantList> serverLog = rowsOf(Database::connection(), *log);
+    QVERIFY(!serverLog.isEmpty());
+    serverLog.removeLast();
+    QCOMPARE(rowsOf(copy.database(), *log), serverLog);
 }
 
 QTEST_GUILESS_MAIN(SharedAutoBackupTest)

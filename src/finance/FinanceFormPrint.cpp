@@ -55,7 +55,8 @@ void TFormFinance::ActionMoneyMonthExecute()
     const std::optional<QList<SummaryLine>> lines =
         LoadMonthSummary(globals().AccountBookFilter, accounts, first, last, &error);
     if (!lines) {
-        messages().information(openFailed);
+        const QString refused = SummaryPeriodError(first, last);
+        messages().information(refused.isEmpty() ? openFailed : refused);
         return;
     }
     if (lines->isEmpty())

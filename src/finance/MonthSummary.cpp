@@ -109,6 +109,12 @@ std::optional<QList<SummaryLine>> LoadMonthSummary(const SqlText& bookFilter, co
                                                    const QDate& firstDay, const QDate& lastDay,
                                                    QString* error)
 {
+    // A period that ends before it starts would count its opening to the wrong day.
+    if (const QString refused = SummaryPeriodError(firstDay, lastDay); !refused.isEmpty()) {
+        if (error)
+            *error = refused;
+        return std::nullopt;
+    }
     QSqlQuery accounts(Database::connection());
     if (!runQuery(
             accounts,

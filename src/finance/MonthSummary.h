@@ -39,7 +39,8 @@ struct SummaryLine {
 
 // One line per account of the book that passes `accountFilter`, in key order,
 // over the days `firstDay` to `lastDay`, both whole. Transfers count as income
-// and expense of their accounts.
+// and expense of their accounts. A period that ends before it starts is
+// refused with SummaryPeriodError's text in `error`.
 std::optional<QList<SummaryLine>> LoadMonthSummary(const SqlText& bookFilter, const SqlText& accountFilter,
                                                    const QDate& firstDay, const QDate& lastDay,
                                                    QString* error);

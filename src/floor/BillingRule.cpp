@@ -60,9 +60,6 @@ double RoomCharge(const QString& roomType, double price, qint64 durationSeconds,
 {
     if (roomType != room::Timed)
         return price;
-    // By the hour the charge stays what it always was, to the last digit.
-    if (rule.unitMinutes == 60)
-        return double(BillableUnits(durationSeconds, rule)) * price;
     // Counted in integers, the price in ten-thousandths of a yuan as it is
     // shown, so that half a fen rounds away from zero like the ledger's fen and
     // not whichever way the nearest double happens to lie.

@@ -1,6 +1,7 @@
 #include "ChargeRules.h"
 
 #include "Amounts.h"
+#include "BillingRule.h"
 #include "RoomStates.h"
 
 #include <cmath>
@@ -30,9 +31,7 @@ qint64 BillableHours(qint64 seconds)
 
 double RoomCharge(const QString& roomType, double price, qint64 durationSeconds)
 {
-    if (roomType != room::Timed)
-        return price;
-    return double(BillableHours(durationSeconds)) * price;
+    return RoomCharge(roomType, price, durationSeconds, BillingRule{});
 }
 
 QString PriceLabel(const QString& roomType, double price)

@@ -16,8 +16,9 @@ QString FormatDuration(qint64 seconds);
 // of the duration does not matter and a zero duration bills nothing.
 qint64 BillableHours(qint64 seconds);
 
-// The room charge: billable hours times the price for a room charged by time,
-// the price itself for a room charged per use.
+// The room charge by the hour: billable hours times the price, rounded to the
+// fen like every charge, for a room charged by time; the price itself for a
+// room charged per use.
 double RoomCharge(const QString& roomType, double price, qint64 durationSeconds);
 
 // The price label of a room: "20 元/小时" or "15 元/次".

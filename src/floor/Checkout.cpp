@@ -1,5 +1,7 @@
 #include "Checkout.h"
 
+#include "AmountLimit.h"
+#include "Amounts.h"
 #include "AuditLog.h"
 #include "CostEntries.h"
 #include "Database.h"
@@ -46,6 +48,14 @@ CheckoutResult RunCheckout(int roomIndex, const CheckoutAmounts& amounts, const 
         result.status = CheckoutResult::Status::Failed;
         return result;
     };
+    // A bill past the limit could be neither edited nor written out in words.
+    for (const double amount : {amounts.roomCost, amounts.otherCost, amounts.totalCost}) {
+        if (!IsCountableAmount(amount)) {
+            result.status = CheckoutResult::Status::AmountNotCountable;
+            result.error = AmountNotCountableText(AmountToText(amount));
+            return result;
+        }
+    }
     const std::optional<int> account = CheckoutAccount(&result.error);
     if (!account) {
         // A failed read (a lost connection, say) is no missing account: the

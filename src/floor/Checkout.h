@@ -23,8 +23,10 @@ struct CheckoutAmounts {
 
 struct CheckoutResult {
     // OtherDesk: the room no longer runs the task the desk saw (another desk
-    // checked it out or changed it); nothing was written.
-    enum class Status { Done, RoomNotFound, AccountMissing, OtherDesk, Failed };
+    // checked it out or changed it); nothing was written. AmountNotCountable:
+    // the room, other or total cost is past what any amount may be (`error`
+    // holds the refusal naming it); nothing was written.
+    enum class Status { Done, RoomNotFound, AccountMissing, OtherDesk, AmountNotCountable, Failed };
     Status status = Status::Failed;
     int billIndex = 0;
     QString billSerial;

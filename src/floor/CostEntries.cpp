@@ -6,6 +6,7 @@
 #include "Query.h"
 #include "RoomGuard.h"
 #include "Rows.h"
+#include "StoredMatch.h"
 #include "Transaction.h"
 
 using namespace Qt::StringLiterals;
@@ -28,15 +29,36 @@ CostRecord costFrom(const QSqlQuery& query)
     return c;
 }
 
-bool loadCosts(const SqlText& sql, QList<CostRecord>* costs, QString* error)
+// `storedBills`, when asked for, gets each entry's CostBill as read, NULL
+// (bill 0) included, for a conditional write.
+bool loadCosts(const SqlText& sql, QList<CostRecord>* costs, QString* error, QVariantList* storedBills = nullptr)
 {
     costs->clear();
     QSqlQuery query(Database::connection());
     query.setForwardOnly(true);
     if (!runQuery(query, sql, error))
         return false;
-    while (query.next())
+    while (query.next()) {
         costs->append(costFrom(query));
+        if (storedBills)
+            storedBills->append(query.value(u"CostBill"_s));
+    }
+    return true;
+}
+
+bool loadStoredCost(int costIndex, std::optional<CostRecord>* cost, QVariant* storedBill, QString* error)
+{
+    QList<CostRecord> found;
+    QVariantList bills;
+    if (!loadCosts(SqlText(u"Select * From Cost Where CostIndex = ?"_s, {costIndex}), &found, error, &bills))
+        return false;
+    if (found.isEmpty()) {
+        cost->reset();
+    } else {
+        *cost = found.first();
+        if (storedBill)
+            *storedBill = bills.first();
+    }
     return true;
 }
 
@@ -92,14 +114,7 @@ bool LoadBillCostLines(int billIndex, QList<CostRecord>* costs, QString* error)
 
 bool LoadCost(int costIndex, std::optional<CostRecord>* cost, QString* error)
 {
-    QList<CostRecord> found;
-    if (!loadCosts(SqlText(u"Select * From Cost Where CostIndex = ?"_s, {costIndex}), &found, error))
-        return false;
-    if (found.isEmpty())
-        cost->reset();
-    else
-        *cost = found.first();
-    return true;
+    return loadStoredCost(costIndex, cost, nullptr, error);
 }
 
 std::optional<double> OpenCostTotal(const QString& roomName, QString* error)
@@ -182,7 +197,8 @@ WriteOutcome EditCost(int costIndex, const CostRecord& cost, QString* error)
         return WriteOutcome::Failed;
     }
     std::optional<CostRecord> stored;
-    if (!LoadCost(costIndex, &stored, error))
+    QVariant storedBill;
+    if (!loadStoredCost(costIndex, &stored, &storedBill, error))
         return WriteOutcome::Failed;
     if (!stored)
         return WriteOutcome::NotFound;
@@ -193,8 +209,9 @@ WriteOutcome EditCost(int costIndex, const CostRecord& cost, QString* error)
     QSqlQuery query(db);
     if (!runQuery(query,
                   SqlText(u"Update Cost Set CostRoom = ?, CostReason = ?, CostMoney = ?, CostRemark = ?"
-                          u" Where (CostIndex = ?) And (CostBill = ?)"_s,
-                          {cost.room, cost.reason, cost.money, cost.remark, costIndex, cost.bill}),
+                          u" Where (CostIndex = ?) And "_s,
+                          {cost.room, cost.reason, cost.money, cost.remark, costIndex})
+                      + EqualsStored(u"CostBill"_s, storedBill),
                   error))
         return WriteOutcome::Failed;
     if (query.numRowsAffected() != 1)
@@ -232,7 +249,8 @@ WriteOutcome DeleteCost(int costIndex, std::optional<int> onBill, QString* error
         return WriteOutcome::Failed;
     }
     std::optional<CostRecord> stored;
-    if (!LoadCost(costIndex, &stored, error))
+    QVariant storedBill;
+    if (!loadStoredCost(costIndex, &stored, &storedBill, error))
         return WriteOutcome::Failed;
     if (!stored)
         return WriteOutcome::NotFound;
@@ -241,7 +259,7 @@ WriteOutcome DeleteCost(int costIndex, std::optional<int> onBill, QString* error
     QSqlQuery query(db);
     SqlText sql(u"Delete From Cost Where (CostIndex = ?)"_s, {costIndex});
     if (onBill)
-        sql += SqlText(u" And (CostBill = ?)"_s, {*onBill});
+        sql += SqlText(u" And "_s) + EqualsStored(u"CostBill"_s, storedBill);
     if (!runQuery(query, sql, error))
         return WriteOutcome::Failed;
     if (query.numRowsAffected() == 0)

@@ -137,6 +137,9 @@ void TFormRoom::ActionBillExecute()
     case CheckoutResult::Status::OtherDesk:
         refreshAfterOtherDesk();
         return;
+    case CheckoutResult::Status::AmountNotCountable:
+        messages().information(result.error);
+        return;
     case CheckoutResult::Status::AccountMissing:
         messages().information(u"结帐入帐帐户不存在，请先在参数设置中选择结帐银行"_s);
         return;

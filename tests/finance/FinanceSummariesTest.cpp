@@ -25,6 +25,7 @@ private slots:
     void init();
     void cleanup();
     void accountLineOfAPeriod();
+    void periodEndingBeforeItStartsIsRefused();
     void threeAccountsInTenScratchRows();
     void moreAccountsThanScratchRows();
     void onlyTheTickedAccounts_data();
@@ -142,6 +143,22 @@ void FinanceSummariesTest::accountLineOfAPeriod()
                                      {u"工行"_s, u"1000"_s, u"300"_s, u"120"_s, u"180"_s, u"1180"_s, {}},
                                      {u"总合计"_s, u"1000"_s, u"300"_s, u"120"_s, u"180"_s, u"1180"_s, {}},
                                  }));
+}
+
+void FinanceSummariesTest::periodEndingBeforeItStartsIsRefused()
+{
+    const int bank = account(u"工行"_s, account::Bank, 800);
+    money(bank, 200, first);
+    money(bank, 100, last);
+    QString error;
+    QVERIFY(!LoadMonthSummary(globals().AccountBookFilter, {}, last, first, &error));
+    QCOMPARE(error, u"开始日期不能晚于结束日期"_s);
+    // One day is a period.
+    const std::optional<QList<SummaryLine>> oneDay =
+        LoadMonthSummary(globals().AccountBookFilter, {}, first, first, &error);
+    QVERIFY2(oneDay, qPrintable(error));
+    QCOMPARE(SummaryLineTexts(oneDay->first()),
+             (QStringList{u"工行"_s, u"800"_s, u"200"_s, u"0"_s, u"200"_s, u"1000"_s}));
 }
 
 void FinanceSummariesTest::threeAccountsInTenScratchRows()

@@ -16,6 +16,7 @@ private slots:
     void unitsAndCharge_data();
     void unitsAndCharge();
     void halfAFenRoundsUpAtEveryPrice();
+    void finerPricesRoundToTheFen();
     void defaultsAreTheHourlyRule();
     void perUseIgnoresUnitAndGrace();
     void optionsAsTheFileHoldsThem_data();
@@ -73,16 +74,15 @@ void BillingRuleTest::unitsAndCharge()
     QCOMPARE(RoomCharge(u"计时收费"_s, price, seconds, rule), charge);
 }
 
-// With the defaults every charge is the old hourly one, to the last digit.
-// Every price from 0.01 to 200.00 and 1 to 12 units of a quarter or a half
-// hour, against the charge worked out in whole numbers: price in fen times the
+// Every price from 0.01 to 200.00 and 1 to 12 units of a quarter, a half
+// hour or an hour, against the charge worked out in whole numbers: price in fen times the
 // minutes over 60, half a fen and more rounding up. The double nearest to a
 // charge such as 7.575 lies below it, so a rounding of doubles goes both ways.
 void BillingRuleTest::halfAFenRoundsUpAtEveryPrice()
 {
     int wrong = 0;
     QString firstWrong;
-    for (const int unit : {15, 30}) {
+    for (const int unit : {15, 30, 60}) {
         for (qint64 priceFen = 1; priceFen <= 20000; ++priceFen) {
             for (qint64 units = 1; units <= 12; ++units) {
                 const qint64 minutes = units * unit;
@@ -102,16 +102,50 @@ void BillingRuleTest::halfAFenRoundsUpAtEveryPrice()
     QVERIFY2(wrong == 0, qPrintable(u"%1 charges wrong, first %2"_s.arg(wrong).arg(firstWrong)));
 }
 
+// A price with more places than the fen: 0.0001 to 200.0000 in steps of odd
+// ten-thousandths, 1 to 12 units of every length, against whole numbers: the
+// price in ten-thousandths times the minutes over 60, to the fen, half up.
+// 10.105 for one hour is 10.11, not the 10.10 of the double nearest 10.105.
+void BillingRuleTest::finerPricesRoundToTheFen()
+{
+    QCOMPARE(MoneyText(RoomCharge(u"计时收费"_s, 10.105, 3600, BillingRule{})), u"10.11"_s);
+    int wrong = 0;
+    QString firstWrong;
+    for (const int unit : {15, 30, 60}) {
+        for (qint64 priceParts = 1; priceParts <= 2000000; priceParts += 37) {
+            for (qint64 units = 1; units <= 12; ++units) {
+                const qint64 minutes = units * unit;
+                // fen = priceParts / 100 * minutes / 60, half up
+                const qint64 expectedFen = (2 * priceParts * minutes + 6000) / 12000;
+                const double charge =
+                    RoomCharge(u"计时收费"_s, double(priceParts) / 10000, minutes * 60, BillingRule{unit, 0});
+                if (charge != double(expectedFen) / 100) {
+                    if (wrong++ == 0)
+                        firstWrong = u"%1/10000, %2 x %3 minutes: %4, not %5"_s.arg(priceParts).arg(units).arg(unit).arg(
+                            MoneyText(charge), MoneyText(double(expectedFen) / 100));
+                }
+            }
+        }
+    }
+    QVERIFY2(wrong == 0, qPrintable(u"%1 charges wrong, first %2"_s.arg(wrong).arg(firstWrong)));
+}
+
+// The defaults count every started hour, and the charge of the old three-part
+// call is the same one, rounded to the fen: 33.333 for two hours is 66.67.
 void BillingRuleTest::defaultsAreTheHourlyRule()
 {
     const BillingRule defaults;
     for (qint64 seconds = -7300; seconds <= 4 * 3600 + 2; seconds += 7) {
-        for (double price : {0.0, 12.5, 19.99, 33.333}) {
-            QCOMPARE(BillableUnits(seconds, defaults), BillableHours(seconds));
-            QCOMPARE(RoomCharge(u"计时收费"_s, price, seconds, defaults),
-                     RoomCharge(u"计时收费"_s, price, seconds));
+        for (const qint64 priceParts : {0, 125000, 199900, 333330}) {
+            const double price = double(priceParts) / 10000;
+            const qint64 hours = BillableHours(seconds);
+            QCOMPARE(BillableUnits(seconds, defaults), hours);
+            const double exact = double((2 * priceParts * hours + 100) / 200) / 100;
+            QCOMPARE(RoomCharge(u"计时收费"_s, price, seconds, defaults), exact);
+            QCOMPARE(RoomCharge(u"计时收费"_s, price, seconds), exact);
         }
     }
+    QCOMPARE(RoomCharge(u"计时收费"_s, 33.333, 2 * 3600), 66.67);
 }
 
 void BillingRuleTest::perUseIgnoresUnitAndGrace()

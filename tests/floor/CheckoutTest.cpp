@@ -30,6 +30,8 @@ private slots:
     void checkoutAccountMustExist_data();
     void checkoutAccountMustExist();
     void failureInTheLastStepLeavesNothing();
+    void amountPastTheLimitIsRefused_data();
+    void amountPastTheLimitIsRefused();
     void billRecordsTheUserAndTheDesk_data();
     void billRecordsTheUserAndTheDesk();
 
@@ -172,6 +174,35 @@ void CheckoutTest::failureInTheLastStepLeavesNothing()
     // Read apart: the engines write a number into text differently ("20.0", "20").
     QCOMPARE(value(u"Select RoomState From Room Where RoomIndex = ?"_s, {room}).toString(), u"占用"_s);
     QCOMPARE(value(u"Select RoomOtherCost From Room Where RoomIndex = ?"_s, {room}).toDouble(), 20.0);
+}
+
+void CheckoutTest::amountPastTheLimitIsRefused_data()
+{
+    QTest::addColumn<double>("roomCost");
+    QTest::addColumn<double>("otherCost");
+    QTest::addColumn<double>("totalCost");
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("total of 9e9 and 2e9") << 9e9 << 2e9 << 11e9 << u"11000000000"_s;
+    QTest::newRow("room cost") << 1e10 << 0.0 << 1e10 << u"10000000000"_s;
+    QTest::newRow("other cost") << 0.0 << -1e10 << -1e10 << u"-10000000000"_s;
+}
+
+void CheckoutTest::amountPastTheLimitIsRefused()
+{
+    QFETCH(double, roomCost);
+    QFETCH(double, otherCost);
+    QFETCH(double, totalCost);
+    QFETCH(QString, refused);
+    const int room = occupiedRoom(u"A01"_s, u"计时收费"_s, 20);
+    const CheckoutResult result = RunCheckout(room, {roomCost, otherCost, totalCost}, now);
+    QCOMPARE(int(result.status), int(CheckoutResult::Status::AmountNotCountable));
+    QCOMPARE(result.error, u"“%1”不是有效的金额"_s.arg(refused));
+    QCOMPARE(countRows(u"Select * From Bill Where BillIndex > 1"_s), 0);
+    QCOMPARE(countRows(u"Select * From MoneyTable"_s), 0);
+    QCOMPARE(value(u"Select RoomState From Room Where RoomIndex = ?"_s, {room}).toString(), u"占用"_s);
+    // Just below the limit a bill is written.
+    QCOMPARE(int(RunCheckout(room, {9e9, 999999999.99, 9999999999.99}, now).status),
+             int(CheckoutResult::Status::Done));
 }
 
 void CheckoutTest::billRecordsTheUserAndTheDesk_data()

@@ -38,6 +38,8 @@ private slots:
     void consumptionAddedMeanwhileIsNotBilledUncharged();
     void openEntryBilledMeanwhileIsLeftAlone_data();
     void openEntryBilledMeanwhileIsLeftAlone();
+    void entryWithoutABillIsEditedAndDeleted_data();
+    void entryWithoutABillIsEditedAndDeleted();
     void proposedMoneySerialDrawnAgainWhenTaken();
     void typedMoneySerialKeptEvenWhenTaken();
     void checkoutAfterTheSessionWasDroppedLandsOnce();
@@ -256,6 +258,38 @@ void OtherDeskTest::openEntryBilledMeanwhileIsLeftAlone()
     // The bill window, which reads it as the bill's line, still edits it.
     QCOMPARE(int(EditCost(entry, {entry, bill.billIndex, u"A01"_s, u"可乐"_s, 6, QString()}, &error)),
              int(WriteOutcome::Done));
+}
+
+void OtherDeskTest::entryWithoutABillIsEditedAndDeleted_data()
+{
+    QTest::addColumn<bool>("deleting");
+    QTest::newRow("edit") << false;
+    QTest::newRow("delete") << true;
+}
+
+// An entry whose bill is empty (an older file's) reads as bill 0 and is written
+// as the window read it, not refused as another desk's.
+void OtherDeskTest::entryWithoutABillIsEditedAndDeleted()
+{
+    QFETCH(bool, deleting);
+    QString error;
+    QVERIFY(AddCost({0, 0, u"A01"_s, u"可乐"_s, 5, QString()}, &error));
+    const int entry = scalar(u"Select Max(CostIndex) From Cost"_s).toInt();
+    QSqlQuery empty(Database::connection());
+    QVERIFY(empty.prepare(u"Update Cost Set CostBill = Null Where CostIndex = ?"_s));
+    empty.addBindValue(entry);
+    QVERIFY2(empty.exec(), qPrintable(empty.lastError().text()));
+    std::optional<CostRecord> read;
+    QVERIFY2(LoadCost(entry, &read, &error), qPrintable(error));
+    QVERIFY(read);
+    QCOMPARE(read->bill, 0);
+    const WriteOutcome outcome = deleting ? DeleteCost(entry, 0, &error)
+                                          : EditCost(entry, {entry, 0, u"A01"_s, u"可乐"_s, 50, QString()}, &error);
+    QVERIFY2(outcome == WriteOutcome::Done, qPrintable(u"%1 %2"_s.arg(int(outcome)).arg(error)));
+    if (deleting)
+        QCOMPARE(scalar(u"Select Count(*) From Cost Where CostIndex = ?"_s, {entry}).toInt(), 0);
+    else
+        QCOMPARE(scalar(u"Select CostMoney From Cost Where CostIndex = ?"_s, {entry}).toDouble(), 50.0);
 }
 
 namespace {

@@ -1,7 +1,6 @@
 #include "Transaction.h"
 
 #include "Database.h"
-#include "Query.h"
 
 #include <QMultiHash>
 #include <QSqlDriver>
@@ -106,16 +105,6 @@ bool Transaction::commit()
 QString NewAttemptMark()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
-}
-
-std::optional<qint64> FindAttempt(const QString& table, const QString& keyColumn, const QString& markColumn,
-                                  const QString& mark, QString* error)
-{
-    QSqlQuery query(Database::connection());
-    if (!runQuery(query, SqlText(u"Select %1 From %2 Where %3 = ?"_s.arg(keyColumn, table, markColumn), {mark}),
-                  error))
-        return std::nullopt;
-    return query.next() ? query.value(0).toLongLong() : 0;
 }
 
 } // namespace gw

@@ -4,7 +4,6 @@
 #include <QString>
 
 #include <functional>
-#include <optional>
 
 namespace gw {
 
@@ -24,7 +23,7 @@ public:
     QString error() const { return errorText; }
     // After commit() failed: the line to the server broke while the COMMIT
     // was under way, so the server may have made the write or not. A write
-    // that must not land twice looks for its attempt's mark (see FindAttempt).
+    // that must not land twice looks for its attempt's mark.
     bool outcomeUnknown() const { return unknownOutcome; }
 
     // Tests only: called as the COMMIT is about to be sent (Sending) and once
@@ -49,12 +48,5 @@ private:
 // A text unique to one attempt at a write, stored with the row it adds: a
 // key or a serial may be handed out again once a row is gone, a mark never.
 QString NewAttemptMark();
-
-// Whether the attempt marked `mark` landed: the key of the row of `table`
-// whose `markColumn` holds it, 0 when there is none, nothing (with `error`)
-// when that cannot be told (the server is still away). A read: it connects
-// again after a broken line.
-std::optional<qint64> FindAttempt(const QString& table, const QString& keyColumn, const QString& markColumn,
-                                  const QString& mark, QString* error);
 
 } // namespace gw

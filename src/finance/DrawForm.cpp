@@ -3,6 +3,7 @@
 #include "Accounts.h"
 #include "Globals.h"
 #include "Messages.h"
+#include "Transaction.h"
 #include "Transfer.h"
 #include "WindowRules.h"
 
@@ -76,6 +77,9 @@ void TFormDraw::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (IsRestoredShow(event))
         return;
+    // A new entry is a new attempt, even with the input of one that failed.
+    failedRequest.reset();
+    failedAttempt.clear();
     QStringList names;
     QString error;
     const bool listed = ListAccountNames(globals().AccountBookFilter, &names, &error);
@@ -105,15 +109,24 @@ void TFormDraw::ConfirmExecute()
 {
     const TransferRequest request{sourceCombo->currentText(), destinationCombo->currentText(),
                                   amountEdit->text(), datePicker->date(), remarkEdit->text()};
-    TransferResult result = RunTransfer(request, Clock::today(), false);
+    TransferRequest attempt = request;
+    attempt.attempt = failedRequest == request ? failedAttempt : NewAttemptMark();
+    TransferResult result = RunTransfer(attempt, Clock::today(), false);
     if (result.status == TransferResult::Status::OverBalance) {
         if (!messages().question(u"提示"_s, u"输入的金额已经超过调出帐户所具有的资金，是否继续？"_s))
             return;
-        result = RunTransfer(request, Clock::today(), true);
+        result = RunTransfer(attempt, Clock::today(), true);
+    }
+    if (result.status == TransferResult::Status::Failed) {
+        failedRequest = request;
+        failedAttempt = attempt.attempt;
+    } else {
+        failedRequest.reset();
     }
     switch (result.status) {
     case TransferResult::Status::Saved:
-        messages().information(u"平调成功"_s);
+        // Found where an earlier press or an unanswered commit had put it.
+        messages().information(result.earlier ? u"已保存"_s : u"平调成功"_s);
         Finance.refreshFinance();
         accept();
         return;

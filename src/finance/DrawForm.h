@@ -1,8 +1,11 @@
 #pragma once
 
 #include "FinanceHooks.h"
+#include "Transfer.h"
 
 #include <QDialog>
+
+#include <optional>
 
 class QComboBox;
 class QDateEdit;
@@ -34,6 +37,13 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    // The input of a press that failed and the mark it was sent with: the
+    // same input pressed again goes with the same mark, so that a transfer
+    // whose commit went unanswered is never made a second time.
+    std::optional<TransferRequest> failedRequest;
+    QString failedAttempt;
 };
 
 } // namespace gw

@@ -153,6 +153,9 @@ void TFormGetPay::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (IsRestoredShow(event))
         return;
+    // A new entry is a new attempt, even with the input of one that failed.
+    failedInput.reset();
+    failedAttempt.clear();
     const bool adding = Mode == u"新增"_s;
     const bool income = Kind == QString::fromUtf16(IncomeKind);
     const QString picture =

@@ -100,7 +100,11 @@ bool TFormGetPay::saveNew()
         return false;
     }
     failedInput.reset();
-    if (result.serial == input.serial) {
+    if (result.earlier) {
+        // Found where an earlier press or an unanswered commit had put it.
+        serialEdit->setText(result.serial);
+        messages().information(u"已保存"_s);
+    } else if (result.serial == input.serial) {
         messages().information(u"记录新增成功"_s);
     } else {
         serialEdit->setText(result.serial);

@@ -140,21 +140,16 @@ MoneyRecordResult CheckMoneyRecord(const MoneyRecordInput& input)
     return result;
 }
 
-namespace {
-
-// The record an earlier press of the same attempt stored: its key and serial.
-std::optional<std::pair<int, QString>> storedAttempt(const QString& attempt, QString* error, bool* readable)
+std::optional<StoredMoneyAttempt> FindMoneyAttempt(const QString& mark, QString* error, bool* readable)
 {
     QSqlQuery query(Database::connection());
     *readable = runQuery(query, SqlText(u"Select MoneyIndex, MoneySerial From MoneyTable Where MoneyAttempt = ?"_s,
-                                        {attempt}),
+                                        {mark}),
                          error);
     if (!*readable || !query.next())
         return std::nullopt;
-    return std::pair{query.value(0).toInt(), query.value(1).toString()};
+    return StoredMoneyAttempt{query.value(0).toInt(), query.value(1).toString()};
 }
-
-} // namespace
 
 MoneyRecordResult AddMoneyRecord(const MoneyRecordInput& input, const QString& kind, int linkedGetPay,
                                  const QDate& today, const QDate& serialProposedFor)
@@ -173,9 +168,10 @@ MoneyRecordResult AddMoneyRecord(const MoneyRecordInput& input, const QString& k
         QString error;
         bool readable = false;
         // Pressed again after a commit that went unanswered but landed.
-        if (const auto stored = storedAttempt(attempt, &error, &readable)) {
-            result.index = stored->first;
-            result.serial = stored->second;
+        if (const auto stored = FindMoneyAttempt(attempt, &error, &readable)) {
+            result.index = stored->index;
+            result.serial = stored->serial;
+            result.earlier = true;
             return result;
         }
         if (!readable)
@@ -215,9 +211,10 @@ MoneyRecordResult AddMoneyRecord(const MoneyRecordInput& input, const QString& k
     // The line broke during the COMMIT: the answer is whether the record is there.
     QString lookError;
     bool readable = false;
-    if (const auto stored = storedAttempt(attempt, &lookError, &readable)) {
-        result.index = stored->first;
-        result.serial = stored->second;
+    if (const auto stored = FindMoneyAttempt(attempt, &lookError, &readable)) {
+        result.index = stored->index;
+        result.serial = stored->serial;
+        result.earlier = true;
         return result;
     }
     return stop(Status::Failed, readable ? commitError : lookError);

@@ -51,10 +51,22 @@ struct MoneyRecordResult {
     Status status = Status::Failed;
     QString error;
     int index = 0; // the record written
+    // Saved by an earlier press of this attempt, or by a commit that went
+    // unanswered: the record was found, not written now.
+    bool earlier = false;
     QString serial; // the serial written (a new record's may differ from the proposed one)
     int accountIndex = 0;
     double amount = 0; // the unsigned amount
 };
+
+// The money record an attempt stored, found by its mark: its key and serial;
+// nothing when there is none. `readable` is false (with `error`) when that
+// cannot be told, as while the server is still away.
+struct StoredMoneyAttempt {
+    int index = 0;
+    QString serial;
+};
+std::optional<StoredMoneyAttempt> FindMoneyAttempt(const QString& mark, QString* error, bool* readable);
 
 // The message the window shows for a refusal; empty for Saved and Failed.
 QString MoneyRecordMessage(const MoneyRecordResult& result);

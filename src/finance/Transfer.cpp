@@ -6,6 +6,7 @@
 #include "AuditLog.h"
 #include "Database.h"
 #include "DateText.h"
+#include "MoneyRecords.h"
 #include "MoneyTotals.h"
 #include "Rows.h"
 #include "Transaction.h"
@@ -25,10 +26,29 @@ TransferResult stop(Status status, const QString& error = {})
     return TransferResult{status, error};
 }
 
+// The marks of a transfer's two legs.
+QString outMark(const QString& attempt)
+{
+    return attempt + u"/out"_s;
+}
+
+QString inMark(const QString& attempt)
+{
+    return attempt + u"/in"_s;
+}
+
+TransferResult savedEarlier()
+{
+    TransferResult result{Status::Saved, {}};
+    result.earlier = true;
+    return result;
+}
+
 Columns leg(const QString& kind, int account, const QString& user, double amount, const QString& reason,
-            const TransferRequest& request, const QDate& today)
+            const TransferRequest& request, const QDate& today, const QString& mark)
 {
     return {{u"MoneyKind"_s, kind},
+            {u"MoneyAttempt"_s, mark},
             {u"MoneyAccount"_s, account},
             {u"MoneyRecordTime"_s, toDbText(today)},
             {u"MoneyCreateTime"_s, toDbText(request.day)},
@@ -88,12 +108,20 @@ TransferResult RunTransfer(const TransferRequest& request, const QDate& today, b
         break;
     }
     const double amount = check.amount;
+    const QString attempt = request.attempt.isEmpty() ? NewAttemptMark() : request.attempt;
 
     QSqlDatabase db = Database::connection();
     Transaction transaction(db);
     if (!transaction.isActive())
         return stop(Status::Failed, transaction.error());
     QString error;
+    bool readable = false;
+    // Pressed again after a commit that went unanswered but landed: before
+    // the balance, which already holds the amount moved.
+    if (FindMoneyAttempt(outMark(attempt), &error, &readable))
+        return savedEarlier();
+    if (!readable)
+        return stop(Status::Failed, error);
     std::optional<AccountRecord> source;
     if (!FindAccount(request.source, &source, &error))
         return stop(Status::Failed, error);
@@ -132,11 +160,11 @@ TransferResult RunTransfer(const TransferRequest& request, const QDate& today, b
         source->settings.type == destination->settings.type ? SameBookTransfer : CrossBookTransfer);
     if (insertRow(db, u"MoneyTable"_s,
                   leg(u"财务支出"_s, source->index, u"调出->"_s + destination->settings.name, -amount, reason,
-                      request, today),
+                      request, today, outMark(attempt)),
                   &error) < 0 ||
         insertRow(db, u"MoneyTable"_s,
                   leg(u"财务收入"_s, destination->index, source->settings.name + u"->调入"_s, amount, reason,
-                      request, today),
+                      request, today, inMark(attempt)),
                   &error) < 0 ||
         !WriteAuditLog(db, u"转帐"_s, source->settings.name + u"->"_s + destination->settings.name, QString(),
                        AuditFields({{u"调出帐户"_s, source->settings.name},
@@ -146,9 +174,15 @@ TransferResult RunTransfer(const TransferRequest& request, const QDate& today, b
                                     {u"备注信息"_s, request.remark}}),
                        &error))
         return stop(Status::Failed, error);
-    if (!transaction.commit())
+    if (transaction.commit())
+        return stop(Status::Saved);
+    if (!transaction.outcomeUnknown())
         return stop(Status::Failed, transaction.error());
-    return stop(Status::Saved);
+    // The line broke during the COMMIT: the answer is whether the legs are there.
+    QString lookError;
+    if (FindMoneyAttempt(outMark(attempt), &lookError, &readable))
+        return savedEarlier();
+    return stop(Status::Failed, readable ? transaction.error() : lookError);
 }
 
 } // namespace gw

@@ -13,6 +13,13 @@ struct TransferRequest {
     QString amountText;
     QDate day;
     QString remark;
+    // The mark of this attempt (NewAttemptMark), kept by the window over a
+    // failed press of the same input: pressing again after a commit that
+    // went unanswered never moves the amount twice. Empty: a mark is drawn
+    // for the one call.
+    QString attempt;
+
+    bool operator==(const TransferRequest&) const = default;
 };
 
 struct TransferResult {
@@ -31,6 +38,9 @@ struct TransferResult {
     };
     Status status = Status::Failed;
     QString error;
+    // Saved by an earlier press of this attempt, or by a commit that went
+    // unanswered: the legs were found, not written now.
+    bool earlier = false;
 };
 
 // The reason both legs carry: within one book, or between the bank and cash books.
@@ -46,6 +56,9 @@ QString TransferMessage(const TransferResult& result);
 // the destination. An amount above what the source holds on the transfer day
 // (its opening amount and its records up to that day) gives OverBalance and
 // writes nothing unless `allowOverBalance`; exactly the balance goes through.
+// The legs carry the attempt's mark with "/out" and "/in": a transfer of the
+// same attempt already stored, or found after a commit that went unanswered,
+// is answered as Saved and not written again.
 TransferResult RunTransfer(const TransferRequest& request, const QDate& today, bool allowOverBalance);
 
 } // namespace gw

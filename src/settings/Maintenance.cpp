@@ -275,7 +275,24 @@ QString damageIn(sqlite3* db)
     return finding == u"ok"_s ? QString() : finding;
 }
 
+std::function<void(int)>& copyStepHook()
+{
+    static std::function<void(int)> hook;
+    return hook;
+}
+
+// Another desk writing the file makes the copy start over; after this many
+// new starts the rest is copied in one step, under one read lock.
+constexpr int CopyRestartLimit = 20;
+// The pause before trying again while another desk holds the file.
+constexpr int BusyPauseMs = 50;
+
 } // namespace
+
+void SetCopyStepHookForTests(std::function<void(int)> hook)
+{
+    copyStepHook() = std::move(hook);
+}
 
 bool CopyOpenDatabase(const QString& target, int timeLimitMs, QString* error, CopyCheck check)
 {
@@ -305,9 +322,23 @@ bool CopyOpenDatabase(const QString& target, int timeLimitMs, QString* error, Co
             result = sqlite3_errcode(copy);
         } else {
             const QDeadlineTimer deadline(timeLimitMs);
+            int restarts = 0;
+            int remaining = -1;
             do {
-                result = sqlite3_backup_step(backup, 256);
+                // A copy that keeps starting over takes the rest at once.
+                result = sqlite3_backup_step(backup, restarts < CopyRestartLimit ? 256 : -1);
+                if (copyStepHook())
+                    copyStepHook()(result);
+                if (result == SQLITE_OK) {
+                    // More pages left than before the step: a write elsewhere started it over.
+                    const int left = sqlite3_backup_remaining(backup);
+                    if (remaining >= 0 && left >= remaining)
+                        ++restarts;
+                    remaining = left;
+                }
                 late = result != SQLITE_DONE && deadline.hasExpired();
+                if (!late && (result == SQLITE_BUSY || result == SQLITE_LOCKED))
+                    sqlite3_sleep(BusyPauseMs);
             } while (!late && (result == SQLITE_OK || result == SQLITE_BUSY || result == SQLITE_LOCKED));
             const int finished = sqlite3_backup_finish(backup);
             if (result == SQLITE_DONE)

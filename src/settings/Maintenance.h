@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
+
 namespace gw {
 
 // DataDir + "数据库备份", where backups go and restores start.
@@ -21,6 +23,10 @@ bool EnsureBackupFolder();
 // damaged one fails.
 enum class CopyCheck { None, EveryPage };
 bool CopyOpenDatabase(const QString& target, int timeLimitMs, QString* error, CopyCheck check = CopyCheck::None);
+
+// Tests only: called after every step of a SQLite copy with what the step
+// returned (an SQLITE_ code); an empty function removes it.
+void SetCopyStepHookForTests(std::function<void(int)> hook);
 
 // A consistent copy of the open database, taken by SQLite itself while the
 // program keeps using it; an existing file of that name is replaced whole.

@@ -8,6 +8,7 @@
 #include "ScriptedMessages.h"
 #include "RowTexts.h"
 #include "TestProgram.h"
+#include "Transaction.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -31,6 +32,7 @@ private slots:
     void overBalanceAsks();
     void refusalsKeepTheWindowOpen_data();
     void refusalsKeepTheWindowOpen();
+    void pressingAgainAfterAnUnansweredTransferMovesOnce();
 
 private:
     void fill(const QString& source, const QString& destination, const QString& amount);
@@ -168,6 +170,33 @@ void DrawFormTest::refusalsKeepTheWindowOpen()
     QCOMPARE(form->amountEdit->text(), amount);
     QCOMPARE(countRows(u"Select * From MoneyTable"_s), 0);
     QCOMPARE(refreshes, 0);
+}
+
+// A transfer reported as failed although it landed (the answer to its
+// commit was lost) is not made again when "确定" is pressed again with the
+// same input; the window opened again for a new entry makes a new one.
+void DrawFormTest::pressingAgainAfterAnUnansweredTransferMovesOnce()
+{
+    form->show();
+    fill(u"工行"_s, u"农行"_s, u"50"_s);
+    Transaction::setCommitHookForTests(
+        [](Transaction::CommitStage stage) { return stage == Transaction::CommitStage::Answered; });
+    form->confirmButton->click();
+    Transaction::setCommitHookForTests({});
+    QCOMPARE(messages->texts(), QStringList{u"SQL命令执行出错"_s});
+    QVERIFY(form->isVisible());
+    QCOMPARE(countRows(u"Select * From MoneyTable"_s), 2);
+    form->confirmButton->click();
+    QCOMPARE(messages->texts().last(), u"已保存"_s);
+    QCOMPARE(form->result(), int(QDialog::Accepted));
+    QCOMPARE(countRows(u"Select * From MoneyTable"_s), 2);
+
+    messages->clear();
+    form->show();
+    fill(u"工行"_s, u"农行"_s, u"50"_s);
+    form->confirmButton->click();
+    QCOMPARE(messages->texts(), QStringList{u"平调成功"_s});
+    QCOMPARE(countRows(u"Select * From MoneyTable"_s), 4);
 }
 
 QTEST_MAIN(DrawFormTest)

@@ -46,6 +46,7 @@ private slots:
     void enterSavesNoCustomer();
     void fixedAccountHoldsForOneShowing();
     void pressingAgainAfterAnUnansweredSaveAddsOnce();
+    void aNewEntryAfterAnUnansweredSaveIsWritten();
 
 private:
     void openNew(const QString& kind);
@@ -469,7 +470,8 @@ void GetPayFormTest::pressingAgainAfterAnUnansweredSaveAddsOnce()
     QVERIFY(form->isVisible());
     QCOMPARE(countRows(u"Select * From MoneyTable Where MoneyAttempt <> ''"_s), 1);
     form->confirmButton->click();
-    QCOMPARE(messages->texts().last(), u"记录新增成功"_s);
+    // Found, not written: the answer says it is saved.
+    QCOMPARE(messages->texts().last(), u"已保存"_s);
     QCOMPARE(form->result(), 1);
     QCOMPARE(countRows(u"Select * From MoneyTable Where MoneyAttempt <> ''"_s), 1);
 
@@ -485,6 +487,30 @@ void GetPayFormTest::pressingAgainAfterAnUnansweredSaveAddsOnce()
     // The serial went to the record that landed; this one draws the next.
     QVERIFY2(messages->texts().last().startsWith(u"记录新增成功"_s), qPrintable(messages->texts().last()));
     QCOMPARE(countRows(u"Select * From MoneyTable Where MoneyAttempt <> ''"_s), 3);
+}
+
+// The mark of a failed press belongs to that entry: the window opened
+// again for a new entry with the same input writes a record of its own.
+void GetPayFormTest::aNewEntryAfterAnUnansweredSaveIsWritten()
+{
+    openNew(u"财务收入"_s);
+    const QString serial = form->serialEdit->text();
+    form->amountEdit->setText(u"40"_s);
+    Transaction::setCommitHookForTests(
+        [](Transaction::CommitStage stage) { return stage == Transaction::CommitStage::Answered; });
+    form->confirmButton->click();
+    Transaction::setCommitHookForTests({});
+    QCOMPARE(messages->texts(), QStringList{u"SQL命令执行出错"_s});
+    form->done(2);
+    QVERIFY(!form->isVisible());
+
+    messages->clear();
+    openNew(u"财务收入"_s);
+    form->serialEdit->setText(serial);
+    form->amountEdit->setText(u"40"_s);
+    form->confirmButton->click();
+    QCOMPARE(messages->texts(), QStringList{u"记录新增成功"_s});
+    QCOMPARE(countRows(u"Select * From MoneyTable Where MoneyAttempt <> ''"_s), 2);
 }
 
 QTEST_MAIN(GetPayFormTest)

@@ -517,8 +517,10 @@ void MoneyRecordsTest::pressingAgainAddsOnce()
     typed.attempt = NewAttemptMark();
     const MoneyRecordResult first = AddMoneyRecord(typed, QString::fromUtf16(IncomeKind), 0, today);
     QCOMPARE(first.status, MoneyRecordResult::Status::Saved);
+    QVERIFY(!first.earlier);
     const MoneyRecordResult again = AddMoneyRecord(typed, QString::fromUtf16(IncomeKind), 0, today);
     QCOMPARE(again.status, MoneyRecordResult::Status::Saved);
+    QVERIFY(again.earlier);
     QCOMPARE(again.index, first.index);
     QCOMPARE(again.serial, first.serial);
     QCOMPARE(countRows(u"Select * From MoneyTable Where MoneyReason = ?"_s, {u"会员卡"_s}), 1);
@@ -563,6 +565,7 @@ void MoneyRecordsTest::unansweredCommitIsAnsweredByWhatLanded()
     const int stored = countRows(u"Select * From MoneyTable Where MoneyAttempt = ?"_s, {typed.attempt});
     QCOMPARE(stored, landed ? 1 : 0);
     QCOMPARE(result.status, landed ? MoneyRecordResult::Status::Saved : MoneyRecordResult::Status::Failed);
+    QCOMPARE(result.earlier, landed);
     if (landed) {
         QCOMPARE(result.index, scalar(u"Select MoneyIndex From MoneyTable Where MoneyAttempt = ?"_s, {typed.attempt})
                                    .toInt());
@@ -573,6 +576,7 @@ void MoneyRecordsTest::unansweredCommitIsAnsweredByWhatLanded()
     // The operator presses again: one record either way.
     const MoneyRecordResult again = AddMoneyRecord(typed, QString::fromUtf16(IncomeKind), 0, today);
     QCOMPARE(again.status, MoneyRecordResult::Status::Saved);
+    QCOMPARE(again.earlier, landed);
     QCOMPARE(countRows(u"Select * From MoneyTable Where MoneyReason = ?"_s, {u"会员卡"_s}), 1);
     QCOMPARE(countRows(u"Select * From AuditLog Where AuditAction = ?"_s, {u"新增收支"_s}), 1);
 }

@@ -6,6 +6,7 @@
 #include "RowTexts.h"
 #include "Rows.h"
 #include "TestProgram.h"
+#include "Transaction.h"
 
 #include <QSqlQuery>
 #include <QTest>
@@ -32,6 +33,9 @@ private slots:
     void overBalanceAsksFirst_data();
     void overBalanceAsksFirst();
     void failedSecondLegLeavesNoLoneFirstLeg();
+    void pressingAgainMovesOnce();
+    void unansweredCommitIsAnsweredByWhatLanded_data();
+    void unansweredCommitIsAnsweredByWhatLanded();
 
 private:
     int account(const QString& name, int type, double base = 0);
@@ -229,6 +233,77 @@ void TransferTest::failedSecondLegLeavesNoLoneFirstLeg()
     QCOMPARE(result.status, Status::Failed);
     QVERIFY2(result.error.contains(u"disk full"_s), qPrintable(result.error));
     QCOMPARE(countRows(u"Select * From MoneyTable"_s), 0);
+}
+
+// The same attempt run again (the window keeps its mark over a failed press)
+// finds its legs and moves nothing more; another attempt is another transfer.
+void TransferTest::pressingAgainMovesOnce()
+{
+    account(u"备用金"_s, account::Cash, 500);
+    account(u"工行"_s, account::Bank);
+    TransferRequest request{u"备用金"_s, u"工行"_s, u"300"_s, day, {}};
+    request.attempt = NewAttemptMark();
+    const TransferResult first = RunTransfer(request, today, false);
+    QCOMPARE(first.status, Status::Saved);
+    QVERIFY(!first.earlier);
+    QCOMPARE(rowTexts(u"Select MoneySum, MoneyAttempt From MoneyTable Order By MoneyIndex"_s),
+             (QStringList{u"-300.0/"_s + request.attempt + u"/out"_s, u"300.0/"_s + request.attempt + u"/in"_s}));
+    // Found before the balance, which now holds only 200.
+    const TransferResult again = RunTransfer(request, today, false);
+    QCOMPARE(again.status, Status::Saved);
+    QVERIFY(again.earlier);
+    QCOMPARE(legs().size(), 2);
+    QCOMPARE(countRows(u"Select * From AuditLog Where AuditAction = ?"_s, {u"转帐"_s}), 1);
+    request.attempt = NewAttemptMark();
+    request.amountText = u"200"_s;
+    QCOMPARE(RunTransfer(request, today, false).status, Status::Saved);
+    QCOMPARE(legs().size(), 4);
+}
+
+void TransferTest::unansweredCommitIsAnsweredByWhatLanded_data()
+{
+    QTest::addColumn<bool>("landed");
+    // The server committed, and the line broke before its answer came.
+    QTest::newRow("committed, answer lost") << true;
+    // The line broke while the COMMIT was on its way: the server rolled back.
+    QTest::newRow("broken before the commit") << false;
+}
+
+// A server restart during COMMIT reported a transfer as failed that had been
+// made, and pressing again moved the amount twice.
+void TransferTest::unansweredCommitIsAnsweredByWhatLanded()
+{
+    if (!onPostgres())
+        QSKIP("a database file answers every commit");
+    QFETCH(bool, landed);
+    account(u"备用金"_s, account::Cash, 300);
+    account(u"工行"_s, account::Bank);
+    QSqlDatabase desk = program->connectSecondDesk(u"secondDesk"_s);
+    QVERIFY(desk.isOpen());
+    bool dropped = false;
+    Transaction::setCommitHookForTests([&](Transaction::CommitStage stage) {
+        const bool now = landed == (stage == Transaction::CommitStage::Answered);
+        if (now && !dropped)
+            dropped = dropProgramSession(desk).isValid();
+        return now;
+    });
+    TransferRequest request{u"备用金"_s, u"工行"_s, u"300"_s, day, {}};
+    request.attempt = NewAttemptMark();
+    const TransferResult result = RunTransfer(request, today, false);
+    Transaction::setCommitHookForTests({});
+    QVERIFY(dropped);
+    QCOMPARE(legs().size(), landed ? 2 : 0);
+    QCOMPARE(result.status, landed ? Status::Saved : Status::Failed);
+    QCOMPARE(result.earlier, landed);
+    if (!landed)
+        QVERIFY(!result.error.isEmpty());
+    // The operator presses again: one transfer either way, and the whole
+    // balance moved once is not asked about as over it.
+    const TransferResult again = RunTransfer(request, today, false);
+    QCOMPARE(again.status, Status::Saved);
+    QCOMPARE(again.earlier, landed);
+    QCOMPARE(legs().size(), 2);
+    QCOMPARE(countRows(u"Select * From AuditLog Where AuditAction = ?"_s, {u"转帐"_s}), 1);
 }
 
 QTEST_GUILESS_MAIN(TransferTest)

@@ -97,6 +97,8 @@ private slots:
     void cleanup();
     void backupTwiceOnOneDay();
     void backupRemovesPartsLeftByKilledBackups();
+    void backupFinishesWhileAnotherDeskWrites_data();
+    void backupFinishesWhileAnotherDeskWrites();
     void backupBesideAndAfterEveryScrolledList_data();
     void backupBesideAndAfterEveryScrolledList();
     void backupOntoTheLiveFileIsRefused_data();
@@ -175,6 +177,75 @@ void MaintenanceTest::backupTwiceOnOneDay()
 
 // A backup that was killed left "<name>.part"; the next backup goes to
 // another day's name, so it used to stay for good.
+void MaintenanceTest::backupFinishesWhileAnotherDeskWrites_data()
+{
+    QTest::addColumn<bool>("holding");
+    // Every write elsewhere starts the page-by-page copy over.
+    QTest::newRow("a write after every step") << false;
+    // The other desk holds the file for a while: the copy waits and goes on.
+    QTest::newRow("the file held for a while") << true;
+}
+
+// A large file with another desk writing steadily used to start the manual
+// backup over without end, and the window hung.
+void MaintenanceTest::backupFinishesWhileAnotherDeskWrites()
+{
+    if (onPostgres())
+        QSKIP("the page-by-page copy is of a database file");
+    QFETCH(bool, holding);
+    constexpr int stepOk = 0; // SQLITE_OK: more pages to copy
+    {
+        // Several steps' worth of pages.
+        QSqlQuery query(Database::connection());
+        QVERIFY(query.exec(u"Create Table Filler (Body Text)"_s));
+        query.prepare(u"Insert Into Filler (Body) Values (?)"_s);
+        query.addBindValue(QString(8000, u'x'));
+        for (int row = 0; row < 300; ++row)
+            QVERIFY(query.exec());
+    }
+    int writes = 0;
+    int steps = 0;
+    {
+        QSqlDatabase writer = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"writer"_s);
+        writer.setDatabaseName(program->databaseFile());
+        QVERIFY(writer.open());
+        QSqlQuery query(writer);
+        bool held = false;
+        SetCopyStepHookForTests([&](int result) {
+            ++steps;
+            if (held) {
+                held = !query.exec(u"Commit"_s);
+                return;
+            }
+            // Bounded, so that a copy that never gives up still ends here.
+            if (result != stepOk || writes >= 1000)
+                return;
+            if (holding && writes == 1) {
+                held = query.exec(u"Begin Exclusive"_s);
+                if (!held)
+                    return;
+            }
+            if (query.exec(u"Insert Into Filler (Body) Values ('written meanwhile')"_s))
+                ++writes;
+        });
+        QVERIFY(EnsureBackupFolder());
+        const QString backup = BackupFolder() + u"/busy.db"_s;
+        QString error;
+        const bool copied = BackupDatabase(backup, &error);
+        SetCopyStepHookForTests({});
+        QVERIFY2(copied, qPrintable(error));
+        QVERIFY(!held);
+        // It gave up starting over long before the other desk stopped writing.
+        QVERIFY2(writes < 100, qPrintable(QString::number(writes)));
+        QVERIFY(steps > writes);
+        QCOMPARE(scalarIn(backup, u"Select Count(*) From Filler Where Body = 'written meanwhile'"_s).toInt(),
+                 writes);
+        query.finish();
+        writer.close();
+    }
+    QSqlDatabase::removeDatabase(u"writer"_s);
+}
+
 void MaintenanceTest::backupRemovesPartsLeftByKilledBackups()
 {
     QVERIFY(EnsureBackupFolder());

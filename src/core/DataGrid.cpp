@@ -1,9 +1,13 @@
 #include "DataGrid.h"
 
+#include "Messages.h"
+
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
 #include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
 
 namespace gw {
 
@@ -35,6 +39,11 @@ DataGrid::DataGrid(QList<GridColumn> columns, QWidget* parent) : QWidget(parent)
     connect(table->horizontalHeader(), &QHeaderView::sectionResized, this, &DataGrid::placeFooters);
     connect(table->horizontalHeader(), &QHeaderView::geometriesChanged, this, &DataGrid::placeFooters);
     connect(table, &QTableView::doubleClicked, this, &DataGrid::rowDoubleClicked);
+    // Said as a list's first read says it; queued, as the view asks for rows
+    // in the middle of its own work.
+    connect(
+        tableModel, &RecordTableModel::fetchFailed, this,
+        [] { messages().information(u"数据库打开失败"_s); }, Qt::QueuedConnection);
     placeFooters();
 }
 

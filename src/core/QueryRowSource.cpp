@@ -6,6 +6,8 @@
 
 #include <QSqlRecord>
 
+using namespace Qt::StringLiterals;
+
 namespace gw {
 
 QueryRowSource::QueryRowSource(const SqlText& statement) : sql(statement), query(Database::connection())
@@ -58,32 +60,61 @@ void QueryRowSource::release()
     query.finish();
 }
 
+bool QueryRowSource::resume()
+{
+    QString error;
+    if (!run(&error)) {
+        fail(error);
+        return false;
+    }
+    // The rows given are skipped when they are still the same rows: the one
+    // given last is where it was, with the same values.
+    bool same = true;
+    if (given > 0) {
+        for (qsizetype skipped = 0; same && skipped < given - 1; ++skipped)
+            same = query.next();
+        const std::optional<QVariantMap> last = same ? readRow() : std::nullopt;
+        same = last && *last == lastGiven;
+    }
+    if (!same) {
+        // Another desk added or deleted rows before that place: from the start.
+        if (!run(&error)) {
+            fail(error);
+            return false;
+        }
+        given = 0;
+        restarted = true;
+    }
+    ended = false;
+    ahead = readRow();
+    return true;
+}
+
+void QueryRowSource::fail(const QString& error)
+{
+    failed = error.isEmpty() ? u"query failed"_s : error;
+    qWarning("A list could not be read again: %s", qUtf8Printable(failed));
+    ended = true;
+    ahead.reset();
+    query.finish();
+}
+
 QList<QVariantMap> QueryRowSource::next(int count)
 {
     QList<QVariantMap> rows;
+    restarted = false;
     if (ended && !ahead)
         return rows;
-    if (!ahead && !query.isActive()) {
-        // Released while rows were left: the query again, past the rows given.
-        QString ignored;
-        if (!run(&ignored)) {
-            ended = true;
-            return rows;
-        }
-        for (qsizetype skipped = 0; skipped < given; ++skipped) {
-            if (!query.next()) {
-                ended = true;
-                query.finish();
-                return rows;
-            }
-        }
-        ahead = readRow();
-    }
+    // Released while rows were left: the query again, past the rows given.
+    if (!ahead && !query.isActive() && !resume())
+        return rows;
     while (rows.size() < count && ahead) {
         rows.append(std::move(*ahead));
         ahead = readRow();
     }
     given += rows.size();
+    if (!rows.isEmpty())
+        lastGiven = rows.last();
     // Every row read: the engine lets the statement go.
     if (ended)
         query.finish();

@@ -24,14 +24,19 @@ public:
     QList<QVariantMap> next(int count) override;
     bool atEnd() const override { return ended; }
     // Closes the statement; the next call of next() runs the query again and
-    // goes on after the rows already given.
+    // goes on after the rows already given, or starts over when the row last
+    // given is no longer where it was.
     void release() override;
+    bool startedOver() const override { return restarted; }
+    QString failure() const override { return failed; }
     // Whether the statement is open on the connection.
     bool holdsStatement() const { return query.isActive(); }
 
 private:
     explicit QueryRowSource(const SqlText& statement);
     bool run(QString* error);
+    bool resume();
+    void fail(const QString& error);
     std::optional<QVariantMap> readRow();
 
     SqlText sql;
@@ -40,7 +45,11 @@ private:
     // One row read ahead, so that the end is known with the last row given.
     std::optional<QVariantMap> ahead;
     qsizetype given = 0;
+    // The row given last, to know the list again when it is read again.
+    QVariantMap lastGiven;
     bool ended = false;
+    bool restarted = false;
+    QString failed;
 };
 
 } // namespace gw

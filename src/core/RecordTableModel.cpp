@@ -54,8 +54,20 @@ void RecordTableModel::fetchMore(const QModelIndex& parent)
     if (!canFetchMore(parent))
         return;
     QList<QVariantMap> more = rowSource->next(rowsPerFetch);
+    const bool startedOver = rowSource->startedOver();
+    const QString failure = rowSource->failure();
     if (more.size() < rowsPerFetch || rowSource->atEnd())
         rowSource.reset();
+    if (startedOver) {
+        // Rows were added or deleted while the source was released: the list
+        // shows afresh, not with rows twice or missing.
+        beginResetModel();
+        records = std::move(more);
+        endResetModel();
+        return;
+    }
+    if (!failure.isEmpty())
+        emit fetchFailed(failure);
     if (more.isEmpty())
         return;
     beginInsertRows({}, int(records.size()), int(records.size() + more.size() - 1));

@@ -31,6 +31,13 @@ public:
     // Lets go of what the source holds open while its list is off screen; the
     // next call of next() goes on where it stopped.
     virtual void release() {}
+    // Whether the last call of next() found the list changed since release()
+    // (rows added or deleted before where it stopped) and so started over:
+    // the rows it gave are the list's first rows.
+    virtual bool startedOver() const { return false; }
+    // Why rows stopped coming before the list's end (reading again after
+    // release() failed); empty while they come.
+    virtual QString failure() const { return {}; }
 };
 
 // Rows of named values under fixed columns, for the program's read-only grids.
@@ -46,9 +53,6 @@ public:
     void setRowSource(std::unique_ptr<RowSource> source);
     // Fetches every row still waiting in the source.
     void fetchAll();
-    // Keeps the rows fetched so far and lets the source go (and with it its
-    // open statement).
-    void stopFetching() { rowSource.reset(); }
     // Keeps the rows and the place in the source, but lets the source close
     // its statement until more rows are asked for.
     void releaseSource()
@@ -69,6 +73,10 @@ public:
     void fetchMore(const QModelIndex& parent) override;
 
     static QString formatValue(const QVariant& value, GridColumn::Format format);
+
+signals:
+    // The rest of the list could not be read: the rows shown are not all.
+    void fetchFailed(const QString& error);
 
 private:
     QList<GridColumn> gridColumns;

@@ -15,6 +15,9 @@ bool IsRestoredShow(const QShowEvent* event)
 void SetEnterButton(QDialog* dialog, QPushButton* main)
 {
     for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        // A dialog held by this one keeps its own Enter button.
+        if (button->window() != dialog)
+            continue;
         button->setAutoDefault(false);
         button->setDefault(false);
     }

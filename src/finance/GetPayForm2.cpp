@@ -152,6 +152,9 @@ TFormGetPay2::TFormGetPay2(QWidget* parent) : QDialog(parent)
     connect(deleteMoneyButton, &QPushButton::clicked, this, &TFormGetPay2::DeleteMoneyExecute);
     connect(confirmButton, &QPushButton::clicked, this, &TFormGetPay2::ConfirmExecute);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    // As in the money record window, Enter presses no button: not "保存客户",
+    // and not "确定" half way through typing the record.
+    SetEnterButton(this, nullptr);
 }
 
 QString TFormGetPay2::moneyKind() const

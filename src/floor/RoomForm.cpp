@@ -107,6 +107,8 @@ TFormRoom::TFormRoom(QWidget* parent) : QDialog(parent)
     layout->addLayout(side);
     layout->addWidget(PageControl1, 1);
     resize(720, 500);
+    // Enter in a field starts, adjusts or bills nothing: each task is a click.
+    SetEnterButton(this, nullptr);
 }
 
 QWidget* TFormRoom::buildTaskPage()

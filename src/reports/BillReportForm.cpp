@@ -132,7 +132,6 @@ void TFormBillReport::showEvent(QShowEvent* event)
     LoadOperatingReport();
 }
 
-
 bool TFormBillReport::byRecord() const
 {
     return !byRoomButton->isChecked();

@@ -202,7 +202,8 @@ void fitText(QGraphicsTextItem* item, const QString& full, double width)
         return;
     const double margins = 2 * item->document()->documentMargin();
     item->setPlainText(QFontMetricsF(item->font()).elidedText(full, Qt::ElideRight, std::max(0.0, width - margins)));
-    item->setToolTip(full);
+    // A tooltip that looks like markup is rendered as markup: the name is data.
+    item->setToolTip(Qt::convertFromPlainText(full, Qt::WhiteSpaceNoWrap));
 }
 
 } // namespace

@@ -176,5 +176,4 @@ void TFormReport::showEvent(QShowEvent* event)
     LoadBillList();
 }
 
-
 } // namespace gw

@@ -17,6 +17,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSignalSpy>
 #include <QSqlRecord>
 #include <QTest>
 
@@ -48,6 +49,9 @@ private slots:
     void aListLetsGoOfItsStatementOnceEveryRowIsRead_data();
     void aListLetsGoOfItsStatementOnceEveryRowIsRead();
     void aReleasedListGoesOnWhereItStopped();
+    void aListChangedWhileReleasedShowsEveryRowOnce_data();
+    void aListChangedWhileReleasedShowsEveryRowOnce();
+    void aListThatCannotBeReadAgainSaysSo();
     void failuresShowTheCallersMessage();
     void valuesWithQuotesAndPercentSignsAreBound();
     void aServerDatabaseInASchemaOfItsOwnOpens();
@@ -543,6 +547,100 @@ void DatabaseTest::aReleasedListGoesOnWhereItStopped()
     QCOMPARE(names, expected);
     QVERIFY(source->atEnd());
     QVERIFY(!source->holdsStatement());
+}
+
+namespace {
+
+QStringList roomNamesIn(const QList<QVariantMap>& rows)
+{
+    QStringList names;
+    for (const QVariantMap& row : rows)
+        names << row.value(u"RoomName"_s).toString();
+    return names;
+}
+
+QStringList roomNamesInTable()
+{
+    QStringList names;
+    QSqlQuery query(Database::connection());
+    if (query.exec(u"Select RoomName From Room Where RoomIndex > 1 Order By RoomName"_s))
+        while (query.next())
+            names << query.value(0).toString();
+    return names;
+}
+
+} // namespace
+
+void DatabaseTest::aListChangedWhileReleasedShowsEveryRowOnce_data()
+{
+    QTest::addColumn<QString>("added");
+    QTest::addColumn<QString>("deleted");
+    QTest::addColumn<bool>("startsOver");
+    QTest::newRow("a new row at the top") << u"A0000"_s << QString() << true;
+    QTest::newRow("a row deleted before the place") << QString() << u"R0005"_s << true;
+    QTest::newRow("the last row shown deleted") << QString() << u"R0199"_s << true;
+    QTest::newRow("a new row after the place") << u"S0000"_s << QString() << false;
+    QTest::newRow("a row deleted after the place") << QString() << u"R0240"_s << false;
+}
+
+// A released list read again went on after as many rows as it had shown: a
+// row added above that place showed twice, one deleted there hid the next,
+// and exports and printouts held the same faults. Now every row shows once.
+void DatabaseTest::aListChangedWhileReleasedShowsEveryRowOnce()
+{
+    QFETCH(QString, added);
+    QFETCH(QString, deleted);
+    QFETCH(bool, startsOver);
+    TestProgram program;
+    program.createAndOpenDatabase();
+    addRooms(250);
+    QString error;
+    RecordTableModel model({{u"RoomName"_s, u"名称"_s}});
+    QSignalSpy resets(&model, &RecordTableModel::modelReset);
+    QSignalSpy failures(&model, &RecordTableModel::fetchFailed);
+    std::unique_ptr<QueryRowSource> source =
+        QueryRowSource::open(SqlText(u"Select RoomName From Room Where RoomIndex > 1 Order By RoomName"_s), &error);
+    QVERIFY2(source, qPrintable(error));
+    model.setRowSource(std::move(source));
+    QCOMPARE(model.rowCount(), 200);
+    QVERIFY(model.canFetchMore({}));
+    model.releaseSource();
+    if (!added.isEmpty())
+        addRoom(added, u"空闲"_s);
+    if (!deleted.isEmpty())
+        QCOMPARE(ExecSql(SqlText(u"Delete From Room Where RoomName = ?"_s, {deleted})), 1);
+    model.fetchAll();
+    QCOMPARE(roomNamesIn(model.rows()), roomNamesInTable());
+    QCOMPARE(model.rowCount(), 250 + (added.isEmpty() ? -1 : 1));
+    QCOMPARE(resets.size(), startsOver ? 2 : 1);
+    QCOMPARE(failures.size(), 0);
+}
+
+// A released list whose query fails when read again said nothing and looked
+// complete: now the model says the rest could not be read.
+void DatabaseTest::aListThatCannotBeReadAgainSaysSo()
+{
+    TestProgram program;
+    program.createAndOpenDatabase();
+    addRooms(250);
+    QSqlQuery write(Database::connection());
+    QVERIFY2(write.exec(u"Create Table Spare As Select RoomName As Name From Room Where RoomIndex > 1"_s),
+             qPrintable(write.lastError().text()));
+    QString error;
+    RecordTableModel model({{u"Name"_s, u"名称"_s}});
+    QSignalSpy failures(&model, &RecordTableModel::fetchFailed);
+    std::unique_ptr<QueryRowSource> source = QueryRowSource::open(SqlText(u"Select Name From Spare"_s), &error);
+    QVERIFY2(source, qPrintable(error));
+    QueryRowSource* reader = source.get();
+    model.setRowSource(std::move(source));
+    model.releaseSource();
+    QVERIFY(!reader->holdsStatement());
+    QVERIFY2(write.exec(u"Drop Table Spare"_s), qPrintable(write.lastError().text()));
+    model.fetchAll();
+    QCOMPARE(model.rowCount(), 200);
+    QCOMPARE(failures.size(), 1);
+    QVERIFY(!failures.at(0).at(0).toString().isEmpty());
+    QVERIFY(!model.canFetchMore({}));
 }
 
 void DatabaseTest::failuresShowTheCallersMessage()

@@ -19,6 +19,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -58,6 +59,7 @@ private slots:
     void largestAmountKeepsEveryDigit();
     void roundAmountsEditAsTyped_data();
     void roundAmountsEditAsTyped();
+    void enterSavesNoCustomer();
 
 private:
     int addReceivable(const QString& kind, const QString& user, const QString& amount);
@@ -623,6 +625,30 @@ void GetPayForm2Test::roundAmountsEditAsTyped()
     const double sum = amount.toDouble();
     QCOMPARE(scalar(u"Select GetPaySum From GetPay Where GetPayIndex = ?"_s, {index}).toDouble(), sum);
     QCOMPARE(scalar(u"Select GetPaySum3 From GetPay Where GetPayIndex = ?"_s, {index}).toDouble(), sum);
+}
+
+// "保存客户" was the first button made and so the one Enter pressed: Enter in
+// the amount said "客户名称不能为空" or stored the typed name as a customer.
+// As in the money record window, no button takes Enter.
+void GetPayForm2Test::enterSavesNoCustomer()
+{
+    form->Mode = u"新增"_s;
+    form->Kind = u"应收"_s;
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    form->customerCombo->setEditText(QString());
+    form->amountEdit->setFocus();
+    form->amountEdit->setText(u"30"_s);
+    QTest::keyClick(form->amountEdit, Qt::Key_Return);
+    QTest::keyClick(form->amountEdit, Qt::Key_Enter);
+    form->customerCombo->setEditText(u"新客户"_s);
+    QTest::keyClick(form->amountEdit, Qt::Key_Return);
+    QCOMPARE(messages->texts(), QStringList());
+    QCOMPARE(countRows(u"Select * From Parameter Where ParameterType = 4"_s), 1);
+    QCOMPARE(countRows(u"Select * From GetPay Where GetPayIndex > 1"_s), 0);
+    QVERIFY(form->isVisible());
+    for (const QPushButton* button : form->findChildren<QPushButton*>())
+        QVERIFY2(!button->isDefault(), qPrintable(button->text()));
 }
 
 QTEST_MAIN(GetPayForm2Test)

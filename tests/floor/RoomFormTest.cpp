@@ -49,6 +49,7 @@ private slots:
     void missingStoredTimesShowTheRoomsOwnValues_data();
     void missingStoredTimesShowTheRoomsOwnValues();
     void failedRoomReadStopsTheWindow();
+    void enterInTheChargeStartsNothing();
 
 private:
     void showRoom(int room);
@@ -400,6 +401,28 @@ void RoomFormTest::failedRoomReadStopsTheWindow()
     showRoom(room);
     QCOMPARE(messages->texts(), QStringList{u"数据库打开失败"_s});
     QTRY_VERIFY(!form->isVisible());
+}
+
+// Enter in "房租收费" pressed "开始计时" (or "调整计时" on a running room):
+// the room window has no button that takes Enter.
+void RoomFormTest::enterInTheChargeStartsNothing()
+{
+    const int room = addRoom(u"A01"_s, u"空闲"_s);
+    showRoom(room);
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    form->Edit1->setText(u"张先生"_s);
+    form->Edit2->setFocus();
+    form->Edit2->setText(u"30.00"_s);
+    QTest::keyClick(form->Edit2, Qt::Key_Return);
+    QTest::keyClick(form->Edit2, Qt::Key_Enter);
+    QVERIFY(form->isVisible());
+    QCOMPARE(messages->texts(), QStringList());
+    QCOMPARE(scalar(u"Select RoomState From Room Where RoomIndex = ?"_s, {room}).toString(), u"空闲"_s);
+    QCOMPARE(countRows(u"Select * From Bill Where BillIndex > 1"_s), 0);
+    for (const QPushButton* button : form->findChildren<QPushButton*>()) {
+        if (button->window() == form.get())
+            QVERIFY2(!button->isDefault(), qPrintable(button->text()));
+    }
 }
 
 QTEST_MAIN(RoomFormTest)

@@ -2,6 +2,7 @@
 #include "BillForm.h"
 #include "BillSearchForm.h"
 #include "DataGrid.h"
+#include "GridExport.h"
 #include "Database.h"
 #include "ModalHelper.h"
 #include "PdfRenderer.h"
@@ -18,6 +19,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QEvent>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -41,6 +43,7 @@ private slots:
     void exportWritesTheSelectedView();
     void printFeedsTheSelectedView();
     void longListIsFetchedAsItScrolls();
+    void restoredLongListStillExportsEveryBill();
     void longPrintoutRepeatsHeaderAndNumbersPages();
     void failedListLeavesNothingToPrintOrExport();
 
@@ -55,6 +58,25 @@ private:
     std::unique_ptr<RecordingOpener> opener;
     std::unique_ptr<TFormBillReport> form;
 };
+
+
+namespace {
+
+// Counts the hide events a widget gets: a minimize must reach the grid.
+class HideCounter : public QObject {
+public:
+    int hides = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide)
+            ++hides;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
 
 void BillReportFormTest::init()
 {
@@ -294,6 +316,34 @@ void BillReportFormTest::longListIsFetchedAsItScrolls()
     QCOMPARE(serials.size(), 604);
     serials.removeDuplicates();
     QCOMPARE(serials.size(), 604);
+}
+
+// Minimized, the grid lets go of its statement; once restored the list
+// must still reach its last bill when scrolled or exported, not stop at the
+// rows shown before the minimize.
+void BillReportFormTest::restoredLongListStillExportsEveryBill()
+{
+    {
+        Transaction transaction(Database::connection());
+        for (int i = 0; i < 600; ++i)
+            addBill(u"L%1"_s.arg(i, 3, 10, QLatin1Char('0')), u"A01"_s, u"2026-06-03 10:00:00"_s, 1, 0);
+        QVERIFY(transaction.commit());
+    }
+    form->show();
+    QVERIFY(form->billGrid->model()->rowCount() < 604);
+    QVERIFY(form->billGrid->model()->canFetchMore({}));
+    HideCounter counter;
+    form->billGrid->installEventFilter(&counter);
+    form->setWindowState(Qt::WindowMinimized);
+    form->setWindowState(Qt::WindowNoState);
+    QVERIFY(form->isVisible());
+    QVERIFY(counter.hides > 0);
+    QCOMPARE(GridExportTable(*form->billGrid).rows.size(), 604);
+    QStringList serials = column(form->billGrid, 1);
+    QCOMPARE(serials.size(), 604);
+    serials.removeDuplicates();
+    QCOMPARE(serials.size(), 604);
+    QCOMPARE(messages->texts(), QStringList());
 }
 
 void BillReportFormTest::longPrintoutRepeatsHeaderAndNumbersPages()

@@ -21,6 +21,7 @@
 #include <QStackedBarSeries>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 
 using namespace Qt::StringLiterals;
 using namespace gw;
@@ -44,6 +45,7 @@ private slots:
     void barMarksShowWholeAmounts();
     void twentyBarsShowEveryNameAndValue();
     void smallSlicesMarksDoNotOverlap();
+    void shortenedNameTipShowsTheNameAsTyped();
 
 private:
     std::unique_ptr<TestProgram> program;
@@ -122,7 +124,7 @@ QList<QGraphicsTextItem*> shownItems(ChartWindow& form)
 QGraphicsTextItem* itemSaying(const QList<QGraphicsTextItem*>& shown, const QString& full)
 {
     for (QGraphicsTextItem* item : shown)
-        if (item->toPlainText() == full || item->toolTip() == full)
+        if (item->toPlainText() == full || item->toolTip() == Qt::convertFromPlainText(full, Qt::WhiteSpaceNoWrap))
             return item;
     return nullptr;
 }
@@ -369,6 +371,37 @@ void ChartFormsTest::smallSlicesMarksDoNotOverlap()
         for (qsizetype j = 0; j < i; ++j)
             QVERIFY2(!marks[i].intersects(marks[j]),
                      qPrintable(MarkText(expected[i]) + u" / "_s + MarkText(expected[j])));
+}
+
+// A bar name too long for its place is shortened, the whole name in its
+// tooltip; the tooltip once carried the name itself, which a tooltip renders
+// as markup: "<b><font color=red size=6>…" showed large and red, tags gone.
+void ChartFormsTest::shortenedNameTipShowsTheNameAsTyped()
+{
+    const QString name = u"<b><font color=red size=6>一号冰场超长名称的VIP包厢与旱冰场北侧观景台</font></b>"_s;
+    for (qsizetype i = 0; i < roomNames.size(); ++i) {
+        const QString room = i == 0 ? name : roomNames[i];
+        addRoom(room, u"空闲"_s);
+        addBill(room, 100 + double(i), u"2026-12-01 10:00:00"_s);
+    }
+    TFormBillCake form;
+    form.displayChoice->setCurrentIndex(1);
+    form.show();
+    const QList<QGraphicsTextItem*> shown = shownItems(form);
+    QGraphicsTextItem* mark = nullptr;
+    for (QGraphicsTextItem* item : shown)
+        if (!item->toolTip().isEmpty())
+            mark = item;
+    QVERIFY2(mark, "the long name is not shortened");
+    QVERIFY(mark->toPlainText().endsWith(u'…'));
+    // The tip as the tooltip shows it: markup when it looks like markup.
+    const QString tip = mark->toolTip();
+    QTextDocument rendered;
+    if (Qt::mightBeRichText(tip))
+        rendered.setHtml(tip);
+    else
+        rendered.setPlainText(tip);
+    QCOMPARE(rendered.toPlainText(), name);
 }
 
 QTEST_MAIN(ChartFormsTest)

@@ -3,6 +3,7 @@
 #include "Accounts.h"
 #include "Globals.h"
 #include "Messages.h"
+#include "SavableText.h"
 #include "Transfer.h"
 #include "WindowRules.h"
 
@@ -118,7 +119,7 @@ void TFormDraw::ConfirmExecute()
         accept();
         return;
     case TransferResult::Status::Failed:
-        messages().information(u"SQL命令执行出错"_s);
+        messages().information(WriteFailureText(result.error, u"SQL命令执行出错"_s));
         return;
     case TransferResult::Status::OverBalance: // answered above
         return;

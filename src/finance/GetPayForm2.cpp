@@ -203,7 +203,7 @@ void TFormGetPay2::showRecord()
     std::optional<GetPayRecord> record;
     QString error;
     if (!LoadGetPay(RecordIndex, &record, &error)) {
-        messages().information(u"记录读入失败"_s);
+        messages().information(WriteFailureText(error, u"记录读入失败"_s));
         return;
     }
     if (!record) {
@@ -226,7 +226,7 @@ void TFormGetPay2::ShowLinkedMoney()
     std::optional<GetPayRecord> record;
     QString error;
     if (!LoadGetPay(RecordIndex, &record, &error)) {
-        messages().information(u"数据库打开失败"_s);
+        messages().information(WriteFailureText(error, u"数据库打开失败"_s));
         return;
     }
     if (record) {
@@ -236,7 +236,7 @@ void TFormGetPay2::ShowLinkedMoney()
     }
     QList<QVariantMap> rows;
     if (!ReadGetPayRows(LinkedMoneySql(RecordIndex), &rows, &error))
-        messages().information(u"数据库打开失败"_s);
+        messages().information(WriteFailureText(error, u"数据库打开失败"_s));
     moneyGrid->setRows(rows);
 }
 
@@ -333,7 +333,7 @@ void TFormGetPay2::DeleteMoneyExecute()
     QString error;
     const std::optional<bool> exists = MoneyRecordExists(moneyIndex, &error);
     if (!exists) {
-        messages().information(u"数据库打开失败"_s);
+        messages().information(WriteFailureText(error, u"数据库打开失败"_s));
         return;
     }
     if (!*exists) {
@@ -350,7 +350,7 @@ void TFormGetPay2::DeleteMoneyExecute()
         messages().information(u"找不到要删除的记录"_s);
         return;
     case DeleteMoneyOutcome::Failed:
-        messages().information(u"SQL命令执行出错"_s);
+        messages().information(WriteFailureText(error, u"SQL命令执行出错"_s));
         return;
     }
     ShowLinkedMoney();
@@ -390,7 +390,7 @@ void TFormGetPay2::done(int result)
         bool moneyDeleted = false;
         QString error;
         if (!DiscardUnconfirmedGetPay(RecordIndex, &moneyDeleted, &error))
-            messages().information(u"SQL命令执行出错"_s);
+            messages().information(WriteFailureText(error, u"SQL命令执行出错"_s));
         else if (moneyDeleted)
             Finance.refreshFinance();
         RecordIndex = UnsavedGetPay;

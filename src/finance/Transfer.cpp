@@ -8,6 +8,7 @@
 #include "DateText.h"
 #include "MoneyTotals.h"
 #include "Rows.h"
+#include "SavableText.h"
 #include "Transaction.h"
 
 #include <cmath>
@@ -88,6 +89,9 @@ TransferResult RunTransfer(const TransferRequest& request, const QDate& today, b
         break;
     }
     const double amount = check.amount;
+    // Refused before the balance question: answering it would change nothing.
+    if (!IsSavableText(request.remark))
+        return stop(Status::Failed, UnsavableTextMessage());
 
     QSqlDatabase db = Database::connection();
     Transaction transaction(db);

@@ -10,6 +10,7 @@
 #include "PdfRenderer.h"
 #include "PrintPreview.h"
 #include "QueryRowSource.h"
+#include "SavableText.h"
 #include "WindowRules.h"
 
 #include <QLabel>

@@ -3,6 +3,7 @@
 #include "Globals.h"
 #include "Login.h"
 #include "Messages.h"
+#include "SavableText.h"
 #include "Settings.h"
 #include "Users.h"
 #include "WindowRules.h"
@@ -64,7 +65,7 @@ void TFormLogin::showEvent(QShowEvent* event)
         const QSignalBlocker quiet(ComboBox1);
         ComboBox1->clear();
         if (!LoadUserNames(&names, &error))
-            messages().information(u"数据库打开失败"_s);
+            messages().information(WriteFailureText(error, u"数据库打开失败"_s));
         ComboBox1->addItems(names);
         const QString last = readSetting(Setting::LastUser);
         // The exact spelling first: older files may hold names that differ only in case.
@@ -99,7 +100,7 @@ void TFormLogin::userChanged()
     std::optional<UserRecord> user;
     QString error;
     if (!FindUser(ComboBox1->currentText(), &user, &error)) {
-        messages().information(u"数据库打开失败"_s);
+        messages().information(WriteFailureText(error, u"数据库打开失败"_s));
         return;
     }
     if (user)
@@ -114,7 +115,7 @@ void TFormLogin::ActionYesExecute()
     case LoginCheck::NoSuchUser:
         return;
     case LoginCheck::Failed:
-        messages().information(u"数据库打开失败"_s);
+        messages().information(WriteFailureText(error, u"数据库打开失败"_s));
         return;
     case LoginCheck::WrongPassword:
         // Events, not changes: the login goes on whether or not its row lands.

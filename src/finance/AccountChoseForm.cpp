@@ -5,6 +5,7 @@
 #include "Globals.h"
 #include "Messages.h"
 #include "MonthSummary.h"
+#include "SavableText.h"
 #include "WindowRules.h"
 
 #include <QCheckBox>
@@ -98,7 +99,7 @@ void TFormAccountChose::showEvent(QShowEvent* event)
     QStringList names;
     QString error;
     if (!ListAccountNames(globals().AccountBookFilter, &names, &error)) {
-        messages().information(u"帐户读入失败"_s);
+        messages().information(WriteFailureText(error, u"帐户读入失败"_s));
         return;
     }
     accountList->addItems(names);

@@ -86,7 +86,7 @@ void TFormAccount::showEvent(QShowEvent* event)
         std::optional<AccountRecord> found;
         QString error;
         if (!FindAccount(NameText, &found, &error)) {
-            messages().information(u"数据库打开失败"_s);
+            messages().information(WriteFailureText(error, u"数据库打开失败"_s));
         } else if (found) {
             TypeCode = found->settings.type;
             nameEdit->setText(found->settings.name);
@@ -163,7 +163,7 @@ void TFormAccount::DeleteExecute()
     std::optional<AccountRecord> found;
     QString error;
     if (!FindAccount(NameText, &found, &error)) {
-        messages().information(u"数据库打开失败"_s);
+        messages().information(WriteFailureText(error, u"数据库打开失败"_s));
         return;
     }
     if (!found)
@@ -183,7 +183,7 @@ void TFormAccount::DeleteExecute()
         messages().information(u"该帐户是结帐入帐帐户，请先在参数设置中选择其他结帐银行"_s);
         return;
     case DeleteAccountOutcome::Failed:
-        messages().information(u"SQL命令执行出错"_s);
+        messages().information(WriteFailureText(error, u"SQL命令执行出错"_s));
         return;
     }
 }

@@ -4,6 +4,7 @@
 #include "Globals.h"
 #include "Messages.h"
 #include "Transaction.h"
+#include "SavableText.h"
 #include "Transfer.h"
 #include "WindowRules.h"
 
@@ -131,7 +132,7 @@ void TFormDraw::ConfirmExecute()
         accept();
         return;
     case TransferResult::Status::Failed:
-        messages().information(u"SQL命令执行出错"_s);
+        messages().information(WriteFailureText(result.error, u"SQL命令执行出错"_s));
         return;
     case TransferResult::Status::OverBalance: // answered above
         return;

@@ -11,6 +11,7 @@
 #include "MonthSummary.h"
 #include "PrintPreview.h"
 #include "ProgressForm.h"
+#include "SavableText.h"
 #include "Settings.h"
 
 #include <QCheckBox>
@@ -111,7 +112,7 @@ void TFormFinance::ActionResearchReportExecute()
     }
     ReportData printData;
     if (!LoadDailySummaryPrintData(&printData, &error)) {
-        messages().information(u"打开数据库出错"_s);
+        messages().information(WriteFailureText(error, u"打开数据库出错"_s));
         return;
     }
     PreviewTemplate(QString::fromUtf16(DailySummaryTemplate), printData, PortraitPaper, u"财务日结"_s);

@@ -9,6 +9,7 @@
 #include "Globals.h"
 #include "Messages.h"
 #include "MoneyTotals.h"
+#include "SavableText.h"
 #include "Settings.h"
 
 #include <QComboBox>
@@ -161,7 +162,7 @@ void TFormFinance::RefreshAccountTiles()
         FormAccountSearch->SearchFilter, globals().AccountBookFilter, sortCombo->currentIndex(),
         directionCombo->currentIndex(), AccountPage, financeDate(), &error);
     if (!page) {
-        messages().information(u"刷新帐户房子时出错"_s);
+        messages().information(WriteFailureText(error, u"刷新帐户房子时出错"_s));
         return;
     }
     if (page->accountCount == 0) {

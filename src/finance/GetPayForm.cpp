@@ -8,6 +8,7 @@
 #include "Messages.h"
 #include "MoneyRecords.h"
 #include "Parameters.h"
+#include "SavableText.h"
 #include "Serials.h"
 #include "Settings.h"
 #include "WindowRules.h"
@@ -234,7 +235,7 @@ void TFormGetPay::showRecord()
     std::optional<MoneyRecordView> record;
     QString error;
     if (!LoadMoneyRecord(RecordIndex, &record, &error)) {
-        messages().information(u"帐款读入失败"_s);
+        messages().information(WriteFailureText(error, u"帐款读入失败"_s));
         closeQueued();
         return;
     }
@@ -272,7 +273,7 @@ bool TFormGetPay::proposeSerial()
     proposedSerial = serial.value_or(QString());
     serialEdit->setText(proposedSerial);
     if (!serial)
-        messages().information(u"数据库打开失败"_s);
+        messages().information(WriteFailureText(error, u"数据库打开失败"_s));
     return serial.has_value();
 }
 

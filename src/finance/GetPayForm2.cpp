@@ -206,7 +206,7 @@ void TFormGetPay2::showRecord()
     std::optional<GetPayRecord> record;
     QString error;
     if (!LoadGetPay(RecordIndex, &record, &error)) {
-        messages().information(u"记录读入失败"_s);
+        messages().information(WriteFailureText(error, u"记录读入失败"_s));
         return;
     }
     if (!record) {
@@ -229,7 +229,7 @@ void TFormGetPay2::ShowLinkedMoney()
     std::optional<GetPayRecord> record;
     QString error;
     if (!LoadGetPay(RecordIndex, &record, &error)) {
-        messages().information(u"数据库打开失败"_s);
+        messages().information(WriteFailureText(error, u"数据库打开失败"_s));
         return;
     }
     if (record) {
@@ -239,7 +239,7 @@ void TFormGetPay2::ShowLinkedMoney()
     }
     QList<QVariantMap> rows;
     if (!ReadGetPayRows(LinkedMoneySql(RecordIndex), &rows, &error))
-        messages().information(u"数据库打开失败"_s);
+        messages().information(WriteFailureText(error, u"数据库打开失败"_s));
     moneyGrid->setRows(rows);
 }
 
@@ -336,7 +336,7 @@ void TFormGetPay2::DeleteMoneyExecute()
     QString error;
     const std::optional<bool> exists = MoneyRecordExists(moneyIndex, &error);
     if (!exists) {
-        messages().information(u"数据库打开失败"_s);
+        messages().information(WriteFailureText(error, u"数据库打开失败"_s));
         return;
     }
     if (!*exists) {
@@ -353,7 +353,7 @@ void TFormGetPay2::DeleteMoneyExecute()
         messages().information(u"找不到要删除的记录"_s);
         return;
     case DeleteMoneyOutcome::Failed:
-        messages().information(u"SQL命令执行出错"_s);
+        messages().information(WriteFailureText(error, u"SQL命令执行出错"_s));
         return;
     }
     ShowLinkedMoney();
@@ -393,7 +393,7 @@ void TFormGetPay2::done(int result)
         bool moneyDeleted = false;
         QString error;
         if (!DiscardUnconfirmedGetPay(RecordIndex, &moneyDeleted, &error))
-            messages().information(u"SQL命令执行出错"_s);
+            messages().information(WriteFailureText(error, u"SQL命令执行出错"_s));
         else if (moneyDeleted)
             Finance.refreshFinance();
         RecordIndex = UnsavedGetPay;

@@ -3,6 +3,7 @@
 #include "DataGrid.h"
 #include "Messages.h"
 #include "Receivables.h"
+#include "SavableText.h"
 #include "WindowRules.h"
 
 #include <QHBoxLayout>
@@ -54,7 +55,7 @@ void TFormGetPay4::showEvent(QShowEvent* event)
     QString error;
     QList<QVariantMap> rows;
     if (!ReadGetPayRows(GetPayChoicesSql(Customer, Kind), &rows, &error))
-        messages().information(u"数据库打开失败"_s);
+        messages().information(WriteFailureText(error, u"数据库打开失败"_s));
     const GetPayTotals totals = SumGetPayRows(rows);
     grid->setColumnsAndRows(GetPayListColumns(Kind, GetPayDisplay::Records), rows);
     grid->setFooter(0, u"合计"_s);

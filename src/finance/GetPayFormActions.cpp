@@ -78,7 +78,7 @@ bool TFormGetPay::saveNew()
         QString error;
         const std::optional<bool> hasGetPay = HasGetPay(input.user, Kind, &error);
         if (!hasGetPay) {
-            messages().information(u"数据库打开失败"_s);
+            messages().information(WriteFailureText(error, u"数据库打开失败"_s));
             return false;
         }
         // The picker offers the customer's receivables; cancelled, the record stays unlinked.
@@ -152,7 +152,7 @@ void TFormGetPay::DeleteExecute()
     QString error;
     const std::optional<bool> exists = MoneyRecordExists(RecordIndex, &error);
     if (!exists) {
-        messages().information(u"数据库打开失败"_s);
+        messages().information(WriteFailureText(error, u"数据库打开失败"_s));
         return;
     }
     if (!*exists) {
@@ -170,7 +170,7 @@ void TFormGetPay::DeleteExecute()
         messages().information(u"找不到要删除的记录"_s);
         return;
     case DeleteMoneyOutcome::Failed:
-        messages().information(u"SQL命令执行出错"_s);
+        messages().information(WriteFailureText(error, u"SQL命令执行出错"_s));
         return;
     }
 }
@@ -212,7 +212,7 @@ void TFormGetPay::ActionPrintExecute()
     ReportData voucher;
     QString error;
     if (!LoadVoucherData(RecordIndex, Kind, amount, &voucher, &error)) {
-        messages().information(u"数据库打开失败"_s);
+        messages().information(WriteFailureText(error, u"数据库打开失败"_s));
         return;
     }
     PreviewTemplate(QString::fromUtf16(VoucherTemplate), voucher, VoucherPaper, Kind + u"单"_s);

@@ -7,6 +7,7 @@
 #include "GridExport.h"
 #include "Messages.h"
 #include "PrintPreview.h"
+#include "SavableText.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -114,7 +115,7 @@ void GetPayListHalf::Load()
     QString error;
     listOpen = ReadGetPayRows(GetPayListSql(Kind, shown, filter()), &rows, &error);
     if (!listOpen)
-        messages().information(u"数据库打开失败"_s);
+        messages().information(WriteFailureText(error, u"数据库打开失败"_s));
     const GetPayTotals totals = SumGetPayRows(rows);
     grid->setColumnsAndRows(GetPayListColumns(Kind, shown), rows);
     const bool records = shown == GetPayDisplay::Records;
@@ -213,7 +214,7 @@ void GetPayListHalf::ActionDeleteExecute()
     QString error;
     const std::optional<bool> linked = HasLinkedMoney(index, &error);
     if (!linked) {
-        messages().information(u"数据库打开失败"_s);
+        messages().information(WriteFailureText(error, u"数据库打开失败"_s));
         return;
     }
     bool withMoney = false;
@@ -230,7 +231,7 @@ void GetPayListHalf::ActionDeleteExecute()
         Load();
         return;
     case DeleteGetPayOutcome::Failed:
-        messages().information(u"SQL命令执行出错"_s);
+        messages().information(WriteFailureText(error, u"SQL命令执行出错"_s));
         return;
     }
     // Deleted money records change balances on every finance page.

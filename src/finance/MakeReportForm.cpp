@@ -7,6 +7,7 @@
 #include "Globals.h"
 #include "Messages.h"
 #include "Parameters.h"
+#include "SavableText.h"
 #include "SearchFilters.h"
 #include "Settings.h"
 #include "WindowRules.h"
@@ -210,7 +211,7 @@ void TFormMakeReport::loadLists()
     if (ListAccountNames(globals().AccountBookFilter, &names, &error))
         accountList->addItems(names);
     else
-        messages().information(u"帐户读入失败"_s);
+        messages().information(WriteFailureText(error, u"帐户读入失败"_s));
 
     // Expense kinds, then income kinds.
     startWithAll(kindList);
@@ -219,7 +220,7 @@ void TFormMakeReport::loadLists()
     if (LoadParameters(0, &kinds, &error) && LoadParameters(1, &incomeKinds, &error))
         kindList->addItems(kinds + incomeKinds);
     else
-        messages().information(u"收支种类读入失败"_s);
+        messages().information(WriteFailureText(error, u"收支种类读入失败"_s));
 
     const std::pair<QComboBox*, int> picks[] = {
         {categoryCombo, 2}, {voucherCombo, 3}, {customerCombo, 4}, {salesmanCombo, 5}};

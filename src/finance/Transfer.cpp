@@ -9,6 +9,7 @@
 #include "MoneyRecords.h"
 #include "MoneyTotals.h"
 #include "Rows.h"
+#include "SavableText.h"
 #include "Transaction.h"
 
 #include <cmath>
@@ -109,6 +110,9 @@ TransferResult RunTransfer(const TransferRequest& request, const QDate& today, b
     }
     const double amount = check.amount;
     const QString attempt = request.attempt.isEmpty() ? NewAttemptMark() : request.attempt;
+    // Refused before the balance question: answering it would change nothing.
+    if (!IsSavableText(request.remark))
+        return stop(Status::Failed, UnsavableTextMessage());
 
     QSqlDatabase db = Database::connection();
     Transaction transaction(db);

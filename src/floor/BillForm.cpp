@@ -12,6 +12,7 @@
 #include "Messages.h"
 #include "PrintPreview.h"
 #include "RoomStates.h"
+#include "SavableText.h"
 #include "Ticket.h"
 #include "WindowRules.h"
 
@@ -150,7 +151,7 @@ void TFormBill::FormShow()
     std::optional<BillRecord> bill;
     QString error;
     if (!LoadBill(RecordIndex, &bill, &error)) {
-        messages().information(u"数据库打开失败"_s);
+        messages().information(WriteFailureText(error, u"数据库打开失败"_s));
         return;
     }
     if (bill) {
@@ -179,7 +180,7 @@ void TFormBill::LoadBillCosts()
     QList<CostRecord> lines;
     QString error;
     if (!LoadBillCostLines(RecordIndex, &lines, &error)) {
-        messages().information(u"数据库打开失败"_s);
+        messages().information(WriteFailureText(error, u"数据库打开失败"_s));
         return;
     }
     QList<QVariantMap> rows;
@@ -191,7 +192,7 @@ void TFormBill::LoadBillCosts()
     DBGridEh2->setRows(rows);
     const std::optional<double> total = BillLinesTotal(RecordIndex, &error);
     if (!total) {
-        messages().information(u"数据库打开失败"_s);
+        messages().information(WriteFailureText(error, u"数据库打开失败"_s));
         return;
     }
     Edit6->setText(AmountToText(*total));
@@ -202,7 +203,7 @@ void TFormBill::storeAmounts()
 {
     QString error;
     if (StoreBillAmounts(RecordIndex, shownAmount(Edit6), shownAmount(Edit7), &error) == WriteOutcome::Failed)
-        messages().information(u"数据库打开失败"_s);
+        messages().information(WriteFailureText(error, u"数据库打开失败"_s));
 }
 
 void TFormBill::ActionYesExecute()
@@ -236,7 +237,7 @@ void TFormBill::ActionYesExecute()
     QString error;
     const WriteOutcome outcome = SaveBill(RecordIndex, bill, &error);
     if (outcome == WriteOutcome::Failed) {
-        messages().information(u"数据库打开失败"_s);
+        messages().information(WriteFailureText(error, u"数据库打开失败"_s));
         return;
     }
     if (outcome == WriteOutcome::Done)
@@ -280,7 +281,7 @@ void TFormBill::DeleteLineExecute()
         return;
     QString error;
     if (DeleteCost(*costIndex, &error) == WriteOutcome::Failed) {
-        messages().information(u"SQL命令执行出错"_s);
+        messages().information(WriteFailureText(error, u"SQL命令执行出错"_s));
         return;
     }
     Changed = true;
@@ -293,7 +294,7 @@ void TFormBill::ReprintExecute()
     ReportData ticket;
     QString error;
     if (!LoadTicketData(RecordIndex, &ticket, &error)) {
-        messages().information(u"数据库打开失败"_s);
+        messages().information(WriteFailureText(error, u"数据库打开失败"_s));
         return;
     }
     PreviewTemplate(QString::fromUtf16(TicketTemplate), ticket, TicketPaper, u"小票打印"_s);

@@ -6,6 +6,7 @@
 #include "Clock.h"
 #include "DateTimePickers.h"
 #include "Messages.h"
+#include "SavableText.h"
 #include "TimeAddButton.h"
 #include "WindowRules.h"
 
@@ -74,7 +75,7 @@ void TFormBook::showEvent(QShowEvent* event)
         std::optional<BookingRecord> booking;
         QString error;
         if (!LoadBooking(RecordIndex, &booking, &error)) {
-            messages().information(u"数据库打开失败"_s);
+            messages().information(WriteFailureText(error, u"数据库打开失败"_s));
         } else if (booking) {
             RoomName->setText(booking->room);
             BeginPickers->setValue(booking->begin);
@@ -113,7 +114,7 @@ void TFormBook::ActionYesExecute()
     std::optional<BookingRecord> conflict;
     if (!FindBookingConflict(booking.room, booking.begin, booking.end, Mode == u"新增"_s ? 0 : RecordIndex, &conflict,
                              &error)) {
-        messages().information(u"数据库打开失败"_s);
+        messages().information(WriteFailureText(error, u"数据库打开失败"_s));
         return;
     }
     if (conflict && !messages().question(QString::fromUtf16(ConflictTitle), BookingSaveConflictQuestion(*conflict)))
@@ -121,7 +122,7 @@ void TFormBook::ActionYesExecute()
     const bool ok = Mode == u"新增"_s ? AddBooking(PresetRoomIndex, booking, &error)
                                       : EditBooking(RecordIndex, booking, &error) != WriteOutcome::Failed;
     if (!ok) {
-        messages().information(u"数据库打开失败"_s);
+        messages().information(WriteFailureText(error, u"数据库打开失败"_s));
         return;
     }
     accept();

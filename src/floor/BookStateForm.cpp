@@ -4,6 +4,7 @@
 #include "BookingConflicts.h"
 #include "Clock.h"
 #include "Messages.h"
+#include "SavableText.h"
 #include "WindowRules.h"
 
 #include <QDateEdit>
@@ -166,7 +167,7 @@ bool TFormBookState::loadRooms(QTableWidget* grid)
     QStringList rooms;
     QString error;
     if (!LoadCalendarRooms(&rooms, &error)) {
-        messages().information(u"数据库打开失败"_s);
+        messages().information(WriteFailureText(error, u"数据库打开失败"_s));
         return false;
     }
     grid->clearContents();
@@ -184,13 +185,13 @@ void TFormBookState::FillCalendar()
     QList<BookingRecord> bookings;
     QString error;
     if (!LoadDayBookings(day, &bookings, &error)) {
-        messages().information(u"数据库打开失败"_s);
+        messages().information(WriteFailureText(error, u"数据库打开失败"_s));
         return;
     }
     putMarks(hourGrid, DayMarks(roomsOf(hourGrid), bookings, day), 0);
     putConflicts(hourGrid, DayConflicts(roomsOf(hourGrid), bookings, day), 0);
     if (!LoadMonthBookings(day, &bookings, &error)) {
-        messages().information(u"数据库打开失败"_s);
+        messages().information(WriteFailureText(error, u"数据库打开失败"_s));
         return;
     }
     putMarks(dayGrid, MonthMarks(roomsOf(dayGrid), bookings, day), 1);

@@ -5,6 +5,7 @@
 #include "ComboHelpers.h"
 #include "CostEntries.h"
 #include "Messages.h"
+#include "SavableText.h"
 #include "WindowRules.h"
 
 #include <QComboBox>
@@ -97,7 +98,7 @@ void TFormCost::FormShow()
         std::optional<CostRecord> cost;
         QString error;
         if (!LoadCost(RecordIndex, &cost, &error)) {
-            messages().information(u"数据库打开失败"_s);
+            messages().information(WriteFailureText(error, u"数据库打开失败"_s));
             return;
         }
         if (cost) {
@@ -119,7 +120,7 @@ void TFormCost::itemChanged(const QString& text)
     std::optional<CostItem> item;
     QString error;
     if (!FindCostItem(text, &item, &error)) {
-        messages().information(u"数据库打开失败"_s);
+        messages().information(WriteFailureText(error, u"数据库打开失败"_s));
         return;
     }
     if (item)
@@ -168,7 +169,7 @@ void TFormCost::ActionYesExecute()
         ok = AddCost(cost, &error);
     }
     if (!ok) {
-        messages().information(u"数据库打开失败"_s);
+        messages().information(WriteFailureText(error, u"数据库打开失败"_s));
         return;
     }
     accept();
@@ -189,7 +190,7 @@ void TFormCost::SaveItemExecute()
     const double price = entered.amount;
     QString error;
     if (!SaveCostItemPrice(name, price, &error)) {
-        messages().information(u"数据库打开失败"_s);
+        messages().information(WriteFailureText(error, u"数据库打开失败"_s));
         return;
     }
     messages().information(u"项目保存成功"_s);

@@ -50,7 +50,7 @@ void TFormCostReason::showEvent(QShowEvent* event)
         std::optional<CostItem> item;
         QString error;
         if (!LoadCostItem(RecordIndex, &item, &error)) {
-            messages().information(u"数据库打开失败"_s);
+            messages().information(WriteFailureText(error, u"数据库打开失败"_s));
         } else if (item) {
             Edit1->setText(item->name);
             Edit2->setText(AmountToText(item->price));

@@ -15,6 +15,7 @@
 #include "RoomForm2.h"
 #include "RoomStates.h"
 #include "RoomTasks.h"
+#include "SavableText.h"
 #include "Settings.h"
 #include "TimeAddButton.h"
 #include "WindowRules.h"
@@ -276,7 +277,7 @@ void TFormRoom::FormShow()
     std::optional<RoomRecord> room;
     QString error;
     if (!LoadRoom(RecordIndex, &room, &error)) {
-        messages().information(u"数据库打开失败"_s);
+        messages().information(WriteFailureText(error, u"数据库打开失败"_s));
         closeAfterFailedRead();
         return;
     }
@@ -358,7 +359,7 @@ bool TFormRoom::LoadCosts()
     QList<CostRecord> costs;
     QString error;
     if (!LoadOpenCosts(RoomName->text(), &costs, &error)) {
-        messages().information(u"数据库打开失败"_s);
+        messages().information(WriteFailureText(error, u"数据库打开失败"_s));
         return false;
     }
     QList<QVariantMap> rows;
@@ -376,7 +377,7 @@ bool TFormRoom::LoadCosts()
     }
     const std::optional<double> total = OpenCostTotal(RoomName->text(), &error);
     if (!total) {
-        messages().information(u"数据库打开失败"_s);
+        messages().information(WriteFailureText(error, u"数据库打开失败"_s));
         return false;
     }
     Edit3->setText(MoneyText(*total));
@@ -389,7 +390,7 @@ bool TFormRoom::LoadBookings()
     QList<BookingRecord> bookings;
     QString error;
     if (!LoadBookingsOf(RoomName->text(), &bookings, &error)) {
-        messages().information(u"数据库打开失败"_s);
+        messages().information(WriteFailureText(error, u"数据库打开失败"_s));
         return false;
     }
     QList<QVariantMap> rows;
@@ -417,7 +418,7 @@ void TFormRoom::RoomEditExecute()
     std::optional<RoomRecord> room;
     QString error;
     if (!LoadRoom(RecordIndex, &room, &error)) {
-        messages().information(u"数据库打开失败"_s);
+        messages().information(WriteFailureText(error, u"数据库打开失败"_s));
         return;
     }
     if (room)
@@ -470,7 +471,7 @@ void TFormRoom::ActionDeleteCostExecute()
         refreshAfterOtherDesk();
         return;
     case WriteOutcome::Failed:
-        messages().information(u"SQL命令执行出错"_s);
+        messages().information(WriteFailureText(error, u"SQL命令执行出错"_s));
         break;
     case WriteOutcome::Done:
     case WriteOutcome::NotFound:
@@ -511,7 +512,7 @@ void TFormRoom::ActionDeleteBookExecute()
     Changed = true;
     QString error;
     if (DeleteBooking(RecordIndex, *bookIndex, &error) == WriteOutcome::Failed)
-        messages().information(u"SQL命令执行出错"_s);
+        messages().information(WriteFailureText(error, u"SQL命令执行出错"_s));
     LoadBookings();
 }
 

@@ -87,7 +87,7 @@ void TFormRoom2::FormShow()
         std::optional<RoomRecord> room;
         QString error;
         if (!LoadRoom(RecordIndex, &room, &error)) {
-            messages().information(u"数据库打开失败"_s);
+            messages().information(WriteFailureText(error, u"数据库打开失败"_s));
             return;
         }
         if (room) {
@@ -155,7 +155,7 @@ void TFormRoom2::ActionDeleteExecute()
     std::optional<RoomRecord> room;
     QString error;
     if (!LoadRoom(RecordIndex, &room, &error)) {
-        messages().information(u"数据库打开失败"_s);
+        messages().information(WriteFailureText(error, u"数据库打开失败"_s));
         return;
     }
     if (!room) {
@@ -165,7 +165,7 @@ void TFormRoom2::ActionDeleteExecute()
     if (!messages().question(u"删除警告"_s, u"确实要删除该房间吗？"_s))
         return;
     if (DeleteRoom(RecordIndex, &error) == WriteOutcome::Failed) {
-        messages().information(u"SQL命令执行出错"_s);
+        messages().information(WriteFailureText(error, u"SQL命令执行出错"_s));
         return;
     }
     Deleted = true;

@@ -12,6 +12,7 @@
 #include "PrintPreview.h"
 #include "RoomStates.h"
 #include "RoomTasks.h"
+#include "SavableText.h"
 #include "Settings.h"
 #include "Ticket.h"
 
@@ -62,7 +63,7 @@ void TFormRoom::ActionBeginExecute()
     QString error;
     std::optional<BookingRecord> conflict;
     if (!FindBookingConflict(RoomName->text(), task.begin, task.end, 0, &conflict, &error)) {
-        messages().information(u"数据库打开失败"_s);
+        messages().information(WriteFailureText(error, u"数据库打开失败"_s));
         return;
     }
     // Whether the customer at the desk is the one who booked, only the operator knows.
@@ -78,7 +79,7 @@ void TFormRoom::ActionBeginExecute()
         refreshAfterOtherDesk();
         return;
     case WriteOutcome::Failed:
-        messages().information(u"数据库打开失败"_s);
+        messages().information(WriteFailureText(error, u"数据库打开失败"_s));
         return;
     }
 }
@@ -98,7 +99,7 @@ void TFormRoom::ActionEndExecute()
         refreshAfterOtherDesk();
         return;
     case WriteOutcome::Failed:
-        messages().information(u"数据库打开失败"_s);
+        messages().information(WriteFailureText(error, u"数据库打开失败"_s));
         return;
     }
 }
@@ -144,7 +145,7 @@ void TFormRoom::ActionBillExecute()
         messages().information(u"结帐入帐帐户不存在，请先在参数设置中选择结帐银行"_s);
         return;
     case CheckoutResult::Status::Failed:
-        messages().information(u"结帐失败，没有写入任何数据：%1"_s.arg(result.error));
+        messages().information(WriteFailureText(result.error, u"结帐失败，没有写入任何数据：%1"_s.arg(result.error)));
         return;
     }
     // The timer goes on ticking during the preview, on what the tiles last read.

@@ -10,6 +10,7 @@
 #include "PdfRenderer.h"
 #include "PrintPreview.h"
 #include "QueryRowSource.h"
+#include "SavableText.h"
 #include "WindowRules.h"
 
 #include <QLabel>
@@ -168,7 +169,7 @@ void TFormShift::ConfirmExecute()
         messages().information(ShiftCloseMessage(result));
         return;
     case ShiftCloseResult::Status::Failed:
-        messages().information(u"交班失败，没有写入任何数据：%1"_s.arg(result.error));
+        messages().information(WriteFailureText(result.error, u"交班失败，没有写入任何数据：%1"_s.arg(result.error)));
         return;
     default: // the boxes were checked above
         messages().information(ShiftCloseMessage(result));

@@ -6,6 +6,7 @@
 #include "GridExport.h"
 #include "Messages.h"
 #include "QueryRowSource.h"
+#include "SavableText.h"
 #include "SearchFilters.h"
 #include "WindowRules.h"
 
@@ -134,7 +135,7 @@ void TFormAudit::fillActions()
     QStringList actions;
     QString error;
     if (!LoadAuditActions(&actions, &error)) {
-        messages().information(u"数据库打开失败"_s);
+        messages().information(WriteFailureText(error, u"数据库打开失败"_s));
         return;
     }
     actionCombo->addItems(actions);

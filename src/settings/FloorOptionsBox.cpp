@@ -31,17 +31,6 @@ QSpinBox* minutesBox(const QString& objectName, QWidget* parent)
     return box;
 }
 
-// The confirmation only after the write succeeded, as for every option.
-void saveOption(Setting setting, const QString& value, const QString& confirmation)
-{
-    QString error;
-    if (!SaveOption(setting, value, &error)) {
-        messages().error(u"参数保存失败："_s + error);
-        return;
-    }
-    messages().information(confirmation);
-}
-
 } // namespace
 
 FloorOptionsBox::FloorOptionsBox(QWidget* parent) : QGroupBox(u"计时与备份"_s, parent)

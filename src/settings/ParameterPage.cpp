@@ -190,7 +190,7 @@ void ParameterPage::DeleteParameterExecute(int type)
     QString error;
     const auto exists = ParameterExists(type, value, &error);
     if (!exists) {
-        messages().information(u"读入帐款参数失败"_s);
+        messages().information(WriteFailureText(error, u"读入帐款参数失败"_s));
         return;
     }
     if (!*exists) {
@@ -200,7 +200,7 @@ void ParameterPage::DeleteParameterExecute(int type)
     if (!messages().question(u"删除警告"_s, u"确实要删除该参数吗？"_s))
         return;
     if (DeleteParameter(type, value, &error) == ParameterOutcome::Failed) {
-        messages().information(u"读入帐款参数失败"_s);
+        messages().information(WriteFailureText(error, u"读入帐款参数失败"_s));
         return;
     }
     LoadParameterList(type);

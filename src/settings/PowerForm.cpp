@@ -84,7 +84,7 @@ void TFormPower::showEvent(QShowEvent* event)
         std::optional<UserRecord> user;
         QString error;
         if (!LoadUser(RecordIndex, &user, &error)) {
-            messages().information(u"数据库打开失败"_s);
+            messages().information(WriteFailureText(error, u"数据库打开失败"_s));
         } else if (user) {
             Edit1->setText(user->name);
             CheckBox1->setChecked(HasRight(user->rights, QString::fromUtf16(right::Report)));

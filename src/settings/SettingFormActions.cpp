@@ -15,6 +15,7 @@
 #include "Maintenance.h"
 #include "Messages.h"
 #include "PowerForm.h"
+#include "SavableText.h"
 #include "Settings.h"
 #include "SoundPlayer.h"
 #include "Users.h"
@@ -33,7 +34,7 @@ void TFormSetting::LoadUsers()
     QList<UserRecord> users;
     QString error;
     if (!gw::LoadUsers(&users, &error)) {
-        messages().information(u"数据库打开失败"_s);
+        messages().information(WriteFailureText(error, u"数据库打开失败"_s));
         return;
     }
     QList<QVariantMap> rows;
@@ -50,7 +51,7 @@ void TFormSetting::LoadCostReasons()
     QList<CostItem> items;
     QString error;
     if (!LoadCostItems(&items, &error)) {
-        messages().information(u"数据库打开失败"_s);
+        messages().information(WriteFailureText(error, u"数据库打开失败"_s));
         return;
     }
     QList<QVariantMap> rows;
@@ -95,7 +96,7 @@ void TFormSetting::ActionDeletePowerExecute()
         messages().information(u"至少需要保留一个用户"_s);
         break;
     case DeleteUserOutcome::Failed:
-        messages().information(u"SQL命令执行出错"_s);
+        messages().information(WriteFailureText(error, u"SQL命令执行出错"_s));
         break;
     case DeleteUserOutcome::Deleted:
     case DeleteUserOutcome::NotFound:
@@ -131,7 +132,7 @@ void TFormSetting::ActionDeleteCostReasonExecute()
         return;
     QString error;
     if (!DeleteCostItem(*item, &error))
-        messages().information(u"SQL命令执行出错"_s);
+        messages().information(WriteFailureText(error, u"SQL命令执行出错"_s));
     LoadCostReasons();
 }
 
@@ -206,7 +207,7 @@ void TFormSetting::ClearBookingsExecute()
         return;
     QString error;
     if (!ClearBookings(&error)) {
-        messages().information(u"SQL命令执行出错"_s);
+        messages().information(WriteFailureText(error, u"SQL命令执行出错"_s));
         return;
     }
     Changed = true;
@@ -219,7 +220,7 @@ void TFormSetting::ClearConsumptionExecute()
         return;
     QString error;
     if (!ClearOpenConsumption(&error)) {
-        messages().information(u"SQL命令执行出错"_s);
+        messages().information(WriteFailureText(error, u"SQL命令执行出错"_s));
         return;
     }
     Changed = true;

@@ -10,6 +10,8 @@
 #include "Globals.h"
 #include "Messages.h"
 #include "OptionChanges.h"
+#include "SavableText.h"
+#include "SettingLayout.h"
 #include "Settings.h"
 #include "SoundPlayer.h"
 
@@ -30,18 +32,6 @@ void chooseItem(QComboBox* combo, const QString& value, const QString& first)
     combo->setCurrentIndex(value == first ? 0 : 1);
 }
 
-// The confirmation only after the write succeeded: an option reported as set
-// but lost at the next start would be worse than no report.
-void saveOption(Setting setting, const QString& value, const QString& confirmation)
-{
-    QString error;
-    if (!SaveOption(setting, value, &error)) {
-        messages().error(u"参数保存失败："_s + error);
-        return;
-    }
-    messages().information(confirmation);
-}
-
 } // namespace
 
 void TFormSetting::LoadOptions()
@@ -56,11 +46,11 @@ void TFormSetting::LoadOptions()
     QString error;
     ComboBox5->clear();
     if (!LoadAccountNames(&accounts, &error))
-        messages().information(u"LoadCombo失败"_s);
+        messages().information(WriteFailureText(error, u"LoadCombo失败"_s));
     ComboBox5->addItems(accounts);
     std::optional<QString> account;
     if (!AccountNameOf(readSetting(Setting::AccountForBill).toInt(), &account, &error))
-        messages().information(u"数据库打开失败"_s);
+        messages().information(WriteFailureText(error, u"数据库打开失败"_s));
     else if (account)
         SelectComboText(ComboBox5, *account);
     chooseItem(ComboBox4, readSetting(Setting::PrintType), QString::fromUtf16(option::Portrait));
@@ -128,7 +118,7 @@ void TFormSetting::AccountYes()
     std::optional<int> index;
     QString error;
     if (!AccountIndexOf(name, &index, &error)) {
-        messages().information(u"数据库打开失败"_s);
+        messages().information(WriteFailureText(error, u"数据库打开失败"_s));
         return;
     }
     if (!index)

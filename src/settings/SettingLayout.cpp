@@ -1,5 +1,9 @@
 #include "SettingLayout.h"
 
+#include "Messages.h"
+#include "OptionChanges.h"
+#include "SavableText.h"
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -38,6 +42,16 @@ QWidget* buttonRow(const QList<std::pair<QString, std::function<void()>>>& butto
         layout->addWidget(button);
     }
     return row;
+}
+
+void saveOption(Setting setting, const QString& value, const QString& confirmation)
+{
+    QString error;
+    if (!SaveOption(setting, value, &error)) {
+        messages().error(WriteFailureText(error, u"参数保存失败："_s + error));
+        return;
+    }
+    messages().information(confirmation);
 }
 
 } // namespace gw

@@ -7,6 +7,7 @@
 #include "Passwords.h"
 #include "Query.h"
 #include "Rows.h"
+#include "SavableText.h"
 #include "SqlDialect.h"
 #include "Transaction.h"
 
@@ -40,6 +41,16 @@ bool loadOne(const SqlText& sql, std::optional<UserRecord>* user, QString* error
 QString passwordWord(bool set)
 {
     return set ? u"已设置"_s : u"未设置"_s;
+}
+
+// A password reaches the table only as its hash, so runQuery never sees the
+// typed text: a lone surrogate would be changed by the UTF-8 step unnoticed.
+bool passwordSavable(const UserInput& user, QString* error)
+{
+    if (!user.password || IsSavableText(*user.password))
+        return true;
+    *error = UnsavableTextMessage();
+    return false;
 }
 
 } // namespace
@@ -103,6 +114,8 @@ QString RightsText(bool report, bool finance, bool settings)
 
 SaveUserOutcome AddUser(const UserInput& user, QString* error)
 {
+    if (!passwordSavable(user, error))
+        return SaveUserOutcome::Failed;
     Transaction transaction;
     if (!transaction.isActive()) {
         *error = transaction.error();
@@ -135,6 +148,8 @@ SaveUserOutcome AddUser(const UserInput& user, QString* error)
 
 SaveUserOutcome EditUser(int userIndex, const UserInput& user, QString* error)
 {
+    if (!passwordSavable(user, error))
+        return SaveUserOutcome::Failed;
     Transaction transaction;
     if (!transaction.isActive()) {
         *error = transaction.error();

@@ -10,8 +10,9 @@
 #      Yes, the main window on a new database). Pictures of it are left in
 #      build/package-test/pictures.
 # Usage: tests/package/check-package.sh build/release/glidewarden_<version>_amd64.deb
-# The program folder the package was made from is build/release/Glidewarden
-# beside the package (GW_PACKAGE_APPDIR names another).
+# The list of the files the build placed in the program folder is
+# build/release/program-files.txt beside the package (GW_PACKAGE_MANIFEST
+# names another).
 # GW_PACKAGE_TEST_ROOT=skip leaves step 3 out. The debootstrapped base root
 # is kept in build/package-test/debian-12-base and reused.
 set -euo pipefail
@@ -67,20 +68,19 @@ for file in Glidewarden.installed ShortRing.wav Remind.wav Help.html Res/White64
 done
 # Every file the build put in the program folder beside the program (pictures,
 # sounds, templates, help) is loaded from there and must ship, so a new one
-# cannot be left out of the package unnoticed. What a run of the program
-# leaves there (database, options, backups, exports) is no part of it.
-appdir=${GW_PACKAGE_APPDIR:-$(dirname "$deb")/Glidewarden}
-[ -d "$appdir/Res" ] && [ -d "$appdir/Frf" ] || fail "no program folder with Res/ and Frf/ at $appdir"
+# cannot be left out of the package unnoticed. The build lists them as it
+# places them; what a run of the program leaves in the folder (a saved chart,
+# the database, options) is on no list and no part of the package.
+manifest=${GW_PACKAGE_MANIFEST:-$(dirname "$deb")/program-files.txt}
+[ -s "$manifest" ] || fail "no list of the program folder's files at $manifest"
 from_build=0
-while IFS= read -r -d '' file; do
-    relative=${file#"$appdir"/}
-    case "$relative" in
-        glidewarden | Glidewarden.db* | Glidewarden.ini* | 数据库备份/* | 导出数据/* | *.part | *.tmp) continue ;;
-    esac
+while IFS= read -r relative; do
+    [ -n "$relative" ] || continue
     expect_entry "-rw-r--r-- root/root ./opt/glidewarden/$relative"
     from_build=$((from_build + 1))
-done < <(find "$appdir" -type f -print0 | sort -z)
-ok "program folder: all $from_build files the build put in $appdir are in the package"
+done < "$manifest"
+[ "$from_build" -gt 0 ] || fail "the list $manifest names no file"
+ok "program folder: all $from_build files the build placed ($manifest) are in the package"
 expect_entry "-rw-r--r-- root/root ./usr/share/applications/glidewarden.desktop"
 expect_entry "-rw-r--r-- root/root ./usr/share/icons/hicolor/256x256/apps/glidewarden.png"
 # A build folder's own data must never ship.

@@ -3,6 +3,8 @@
 #include "Amounts.h"
 #include "DateText.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace gw {
@@ -67,6 +69,21 @@ void RecordTableModel::fetchAll()
 {
     while (canFetchMore({}))
         fetchMore({});
+}
+
+void RecordTableModel::fetchUpTo(qsizetype count)
+{
+    while (rowSource && records.size() < count) {
+        const int wanted = int(std::min<qsizetype>(rowsPerFetch, count - records.size()));
+        QList<QVariantMap> more = rowSource->next(wanted);
+        if (more.size() < wanted || rowSource->atEnd())
+            rowSource.reset();
+        if (more.isEmpty())
+            return;
+        beginInsertRows({}, int(records.size()), int(records.size() + more.size() - 1));
+        records.append(std::move(more));
+        endInsertRows();
+    }
 }
 
 double RecordTableModel::sum(const QString& field) const

@@ -46,6 +46,9 @@ public:
     void setRowSource(std::unique_ptr<RowSource> source);
     // Fetches every row still waiting in the source.
     void fetchAll();
+    // Fetches rows until the list holds at least `count` rows or the source
+    // has no more, asking the source for no row past `count`.
+    void fetchUpTo(qsizetype count);
     // Keeps the rows fetched so far and lets the source go (and with it its
     // open statement).
     void stopFetching() { rowSource.reset(); }

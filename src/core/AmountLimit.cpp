@@ -13,11 +13,6 @@ bool IsCountableAmount(double amount)
     return std::isfinite(amount) && std::fabs(amount) < 1e10;
 }
 
-QString AmountNotCountableText(const QString& amountText)
-{
-    return InvalidAmountText(amountText);
-}
-
 EnteredAmount ReadEnteredAmount(const QString& numericText)
 {
     EnteredAmount result;
@@ -28,7 +23,7 @@ EnteredAmount ReadEnteredAmount(const QString& numericText)
         return result;
     }
     if (!IsCountableAmount(result.amount))
-        result.refusal = AmountNotCountableText(numericText);
+        result.refusal = InvalidAmountText(numericText);
     return result;
 }
 

@@ -7,8 +7,8 @@ namespace gw {
 // Every amount an operator enters (money records, room prices, charges,
 // consumption, bills) stays below ten thousand million yuan: the largest the
 // entry boxes take, and what the amount in words writes out in full.
+// A refused amount's message is InvalidAmountText (Amounts.h).
 bool IsCountableAmount(double amount);
-QString AmountNotCountableText(const QString& amountText);
 
 // An amount text that passed IsNumericText, read as every entry box reads it:
 // the amount, or the message that refuses it (no number, or past the limit).

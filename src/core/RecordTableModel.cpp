@@ -3,6 +3,8 @@
 #include "Amounts.h"
 #include "DateText.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace gw {
@@ -51,12 +53,16 @@ bool RecordTableModel::canFetchMore(const QModelIndex& parent) const
 
 void RecordTableModel::fetchMore(const QModelIndex& parent)
 {
-    if (!canFetchMore(parent))
-        return;
-    QList<QVariantMap> more = rowSource->next(rowsPerFetch);
+    if (canFetchMore(parent))
+        takeRows(rowsPerFetch);
+}
+
+bool RecordTableModel::takeRows(int wanted)
+{
+    QList<QVariantMap> more = rowSource->next(wanted);
     const bool startedOver = rowSource->startedOver();
     const QString failure = rowSource->failure();
-    if (more.size() < rowsPerFetch || rowSource->atEnd())
+    if (more.size() < wanted || rowSource->atEnd())
         rowSource.reset();
     if (startedOver) {
         // Rows were added or deleted while the source was released: the list
@@ -64,21 +70,30 @@ void RecordTableModel::fetchMore(const QModelIndex& parent)
         beginResetModel();
         records = std::move(more);
         endResetModel();
-        return;
+        return true;
     }
     if (!failure.isEmpty())
         emit fetchFailed(failure);
     if (more.isEmpty())
-        return;
+        return false;
     beginInsertRows({}, int(records.size()), int(records.size() + more.size() - 1));
     records.append(std::move(more));
     endInsertRows();
+    return true;
 }
 
 void RecordTableModel::fetchAll()
 {
     while (canFetchMore({}))
         fetchMore({});
+}
+
+void RecordTableModel::fetchUpTo(qsizetype count)
+{
+    while (rowSource && records.size() < count) {
+        if (!takeRows(int(std::min<qsizetype>(rowsPerFetch, count - records.size()))))
+            return;
+    }
 }
 
 double RecordTableModel::sum(const QString& field) const

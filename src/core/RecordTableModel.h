@@ -53,6 +53,9 @@ public:
     void setRowSource(std::unique_ptr<RowSource> source);
     // Fetches every row still waiting in the source.
     void fetchAll();
+    // Fetches rows until the list holds at least `count` rows or the source
+    // has no more, asking the source for no row past `count`.
+    void fetchUpTo(qsizetype count);
     // Keeps the rows and the place in the source, but lets the source close
     // its statement until more rows are asked for.
     void releaseSource()
@@ -79,6 +82,8 @@ signals:
     void fetchFailed(const QString& error);
 
 private:
+    // Asks the source for up to `wanted` rows; false when none came.
+    bool takeRows(int wanted);
     QList<GridColumn> gridColumns;
     QList<QVariantMap> records;
     std::unique_ptr<RowSource> rowSource;

@@ -1,5 +1,6 @@
 #include "ShiftFigures.h"
 
+#include "AmountEntry.h"
 #include "Amounts.h"
 #include "DateText.h"
 #include "Query.h"
@@ -42,30 +43,23 @@ FenEntry ParseFen(const QString& text)
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return entry;
-    if (!IsNumericText(trimmed)) {
+    // The same checks and limit as every other amount box.
+    const AmountCheck check = CheckAmountText(trimmed);
+    switch (check.status) {
+    case AmountCheck::Status::Valid:
+        entry.fen = AmountToFen(check.amount);
+        break;
+    case AmountCheck::Status::NotNumeric:
         entry.status = FenEntry::Status::NotNumeric;
-        return entry;
-    }
-    const qsizetype point = trimmed.indexOf(u'.');
-    if (point >= 0 && trimmed.size() - point - 1 > 2) {
+        break;
+    case AmountCheck::Status::TooPrecise:
         entry.status = FenEntry::Status::TooPrecise;
-        return entry;
-    }
-    double amount = 0;
-    try {
-        amount = TextToAmount(trimmed);
-    } catch (const AmountConversionError& conversion) {
+        break;
+    case AmountCheck::Status::NoNumber:
         entry.status = FenEntry::Status::NoNumber;
-        entry.error = conversion.message();
-        return entry;
+        entry.error = check.error;
+        break;
     }
-    // Ten thousand million yuan, as the finance windows refuse larger amounts.
-    if (!std::isfinite(amount) || amount >= 1e10) {
-        entry.status = FenEntry::Status::NoNumber;
-        entry.error = InvalidAmountText(trimmed);
-        return entry;
-    }
-    entry.fen = AmountToFen(amount);
     return entry;
 }
 

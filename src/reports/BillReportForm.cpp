@@ -27,9 +27,9 @@ namespace {
 const QString openFailed = u"数据库打开失败"_s;
 const QString reportTitle = u"经营状况报表"_s;
 
-QString money(double amount)
+QString money(FenTotal fen)
 {
-    return QString::number(amount, 'f', 2);
+    return FenTotalText(fen);
 }
 
 QPushButton* addButton(QLayout* layout, const QString& caption, const QString& name, QWidget* parent)
@@ -167,9 +167,9 @@ void TFormBillReport::loadBills()
     // An empty result leaves the count as it was; the sums follow the data.
     if (totals->count > 0)
         billGrid->setFooter(3, QString::number(totals->count) + u" 记录"_s);
-    billGrid->setFooter(5, money(totals->roomCost));
-    billGrid->setFooter(6, money(totals->otherCost));
-    billGrid->setFooter(7, money(totals->totalCost));
+    billGrid->setFooter(5, money(totals->roomFen));
+    billGrid->setFooter(6, money(totals->otherFen));
+    billGrid->setFooter(7, money(totals->totalFen));
 }
 
 void TFormBillReport::loadRooms()
@@ -186,9 +186,9 @@ void TFormBillReport::loadRooms()
     roomGrid->setRows(std::move(rows));
     if (totals.count > 0)
         roomGrid->setFooter(0, QString::number(totals.count) + u" 记录"_s);
-    roomGrid->setFooter(3, money(totals.roomCost));
-    roomGrid->setFooter(4, money(totals.otherCost));
-    roomGrid->setFooter(5, money(totals.totalCost));
+    roomGrid->setFooter(3, money(totals.roomFen));
+    roomGrid->setFooter(4, money(totals.otherFen));
+    roomGrid->setFooter(5, money(totals.totalFen));
 }
 
 void TFormBillReport::ActionMonthExecute()
@@ -241,9 +241,10 @@ void TFormBillReport::ActionPrintExecute()
         printData.lists.insert(u"Room"_s, rows);
     }
     printData.variables.insert(u"Count"_s, totals.count);
-    printData.variables.insert(u"RoomCostSum"_s, totals.roomCost);
-    printData.variables.insert(u"OtherCostSum"_s, totals.otherCost);
-    printData.variables.insert(u"TotalCostSum"_s, totals.totalCost);
+    // As text: a double would lose the fen of a large sum.
+    printData.variables.insert(u"RoomCostSum"_s, money(totals.roomFen));
+    printData.variables.insert(u"OtherCostSum"_s, money(totals.otherFen));
+    printData.variables.insert(u"TotalCostSum"_s, money(totals.totalFen));
     PreviewTemplate(byRecord() ? u"RunReport.html"_s : u"RunReport2.html"_s, printData, PaperSize{}, reportTitle);
 }
 

@@ -27,7 +27,7 @@ qsizetype rowLimitForTests = 0;
 
 bool tooManyRows(const ExportTable& table)
 {
-    return table.rows.size() > (rowLimitForTests > 0 ? rowLimitForTests : ExportSheetRowLimit);
+    return table.rows.size() > ExportRowLimit();
 }
 
 bool isNumber(const QVariant& value)
@@ -171,18 +171,32 @@ bool WriteWorkbook(const ExportTable& table, const QDate& today, const QString& 
         *error = u"无法建立工作簿"_s;
         return false;
     }
-    errno = 0;
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
     const QString dateLine = u"日期:"_s + today.toString(u"yyyy年MM月dd日"_s);
     const QList<int> widths = fittedWidths(table, dateLine);
     for (int c = 0; c < widths.size(); ++c)
         worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), widths[c], nullptr);
 
+    // The first failed call and the system's reason for it: errno is cleared
+    // right before each call, so a reason left by an earlier, unrelated call
+    // is never reported.
+    lxw_error failure = LXW_NO_ERROR;
+    int failureErrno = 0;
+    const auto wrote = [&](auto&& call) {
+        errno = 0;
+        const lxw_error result = call();
+        if (result != LXW_NO_ERROR && failure == LXW_NO_ERROR) {
+            failure = result;
+            failureErrno = errno;
+        }
+        return result == LXW_NO_ERROR;
+    };
     bool written =
-        worksheet_write_string(sheet, 0, 0, cellUtf8(dateLine).constData(), nullptr) == LXW_NO_ERROR;
+        wrote([&] { return worksheet_write_string(sheet, 0, 0, cellUtf8(dateLine).constData(), nullptr); });
     for (int c = 0; written && c < table.titles.size(); ++c)
-        written = worksheet_write_string(sheet, 2, lxw_col_t(c), cellUtf8(table.titles[c]).constData(),
-                                         nullptr) == LXW_NO_ERROR;
+        written = wrote([&] {
+            return worksheet_write_string(sheet, 2, lxw_col_t(c), cellUtf8(table.titles[c]).constData(), nullptr);
+        });
     for (int r = 0; written && r < table.rows.size(); ++r) {
         const QVariantList& row = table.rows[r];
         const lxw_row_t sheetRow = lxw_row_t(r + 3);
@@ -190,26 +204,28 @@ bool WriteWorkbook(const ExportTable& table, const QDate& today, const QString& 
             const QVariant& value = row[c];
             if (value.isNull())
                 continue;
-            lxw_error result = LXW_NO_ERROR;
             if (isNumber(value)) {
-                result = worksheet_write_number(sheet, sheetRow, lxw_col_t(c), value.toDouble(), nullptr);
+                written = wrote(
+                    [&] { return worksheet_write_number(sheet, sheetRow, lxw_col_t(c), value.toDouble(), nullptr); });
             } else if (value.typeId() == QMetaType::Bool) {
-                result = worksheet_write_boolean(sheet, sheetRow, lxw_col_t(c), value.toBool(), nullptr);
+                written = wrote(
+                    [&] { return worksheet_write_boolean(sheet, sheetRow, lxw_col_t(c), value.toBool(), nullptr); });
             } else {
                 const QString text = cellText(value);
                 if (!text.isEmpty())
-                    result = worksheet_write_string(sheet, sheetRow, lxw_col_t(c), cellUtf8(text).constData(),
-                                                    nullptr);
+                    written = wrote([&] {
+                        return worksheet_write_string(sheet, sheetRow, lxw_col_t(c), cellUtf8(text).constData(),
+                                                      nullptr);
+                    });
             }
-            written = result == LXW_NO_ERROR;
         }
     }
-    const lxw_error closed = workbook_close(workbook);
-    const int systemError = errno;
-    if (!written || closed != LXW_NO_ERROR) {
+    // Closed in any case, so the library lets go of its files.
+    wrote([&] { return workbook_close(workbook); });
+    if (failure != LXW_NO_ERROR) {
         // The library's own text says only which step failed; the system's
         // says why ("No space left on device").
-        *error = systemError != 0 ? qt_error_string(systemError) : QString::fromUtf8(lxw_strerror(closed));
+        *error = failureErrno != 0 ? qt_error_string(failureErrno) : QString::fromUtf8(lxw_strerror(failure));
         return false;
     }
     return true;
@@ -218,6 +234,11 @@ bool WriteWorkbook(const ExportTable& table, const QDate& today, const QString& 
 void SetExportRowLimitForTests(qsizetype rows)
 {
     rowLimitForTests = rows;
+}
+
+qsizetype ExportRowLimit()
+{
+    return rowLimitForTests > 0 ? rowLimitForTests : ExportSheetRowLimit;
 }
 
 QString ExportFolder()

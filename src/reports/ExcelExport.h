@@ -31,6 +31,8 @@ bool WriteWorkbook(const ExportTable& table, const QDate& today, const QString& 
 constexpr qsizetype ExportSheetRowLimit = 1048573;
 // Tests lower the limit to try it without a million rows; 0 restores it.
 void SetExportRowLimitForTests(qsizetype rows);
+// The limit in force: ExportSheetRowLimit unless a test lowered it.
+qsizetype ExportRowLimit();
 
 // The export folder in DataDir: beside the program when portable, in the user's data folder when installed.
 QString ExportFolder();

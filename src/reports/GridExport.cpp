@@ -57,7 +57,9 @@ QVariant exportValue(const QVariant& value, GridColumn::Format format)
 ExportTable GridExportTable(DataGrid& grid)
 {
     RecordTableModel* model = grid.model();
-    model->fetchAll();
+    // One row past the limit is enough to refuse a list too long for a sheet;
+    // the rest of such a list is never read.
+    model->fetchUpTo(ExportRowLimit() + 1);
     QList<int> visible;
     ExportTable table;
     for (int c = 0; c < model->columns().size(); ++c) {

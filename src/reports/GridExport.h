@@ -7,7 +7,8 @@ namespace gw {
 class DataGrid;
 
 // What the grid shows in its visible columns, every row of its list (rows
-// still waiting to be fetched are fetched), each value typed by its column.
+// still waiting to be fetched are fetched, but no more than one past the
+// sheet's limit), each value typed by its column.
 ExportTable GridExportTable(DataGrid& grid);
 
 // Exports the grid's list to a new workbook and opens it; when the export

@@ -8,8 +8,6 @@
 #include <QSqlRecord>
 #include <QStringList>
 
-#include <cmath>
-
 using namespace Qt::StringLiterals;
 
 namespace gw {
@@ -35,12 +33,36 @@ bool loadRows(const SqlText& sql, QList<QVariantMap>* rows, QString* error)
     return true;
 }
 
-double cents(double amount)
+// The fen sum of a column as a 64-bit integer: PostgreSQL sums bigints as
+// numeric, which the driver would hand over as a double.
+QString fenSum(const QString& column)
 {
-    return std::round(amount * 100) / 100;
+    return u"Cast(Coalesce(Sum(%1), 0) As BigInt)"_s.arg(BillFenOf(column));
 }
 
 } // namespace
+
+QString BillFenOf(const QString& column)
+{
+    // Rounded to two places as a decimal first, so a stored 10.105 counts as
+    // 10.11 on both engines, as the rounded sums always did.
+    return Dialect::fenOf(Database::connection(), u"Round(Cast(%1 As Numeric), 2)"_s.arg(column));
+}
+
+QString FenTotalText(FenTotal fen)
+{
+    const bool negative = fen < 0;
+    unsigned __int128 rest = negative ? -static_cast<unsigned __int128>(fen) : static_cast<unsigned __int128>(fen);
+    const int cents = int(rest % 100);
+    rest /= 100;
+    QString whole;
+    do {
+        whole.prepend(QChar(u'0' + int(rest % 10)));
+        rest /= 10;
+    } while (rest > 0);
+    const QString text = whole + u'.' + QChar(u'0' + cents / 10) + QChar(u'0' + cents % 10);
+    return negative ? u"-"_s + text : text;
+}
 
 SqlText OperatingBillsSql(const SqlText& billFilter)
 {
@@ -56,10 +78,8 @@ std::optional<OperatingTotals> LoadOperatingTotals(const SqlText& billFilter, QS
     QSqlQuery query(Database::connection());
     query.setForwardOnly(true);
     const SqlText sql =
-        SqlText(u"Select Count(*), Coalesce(Round(Cast(Sum(BillRoomCost) As Numeric), 2), 0),"
-                " Coalesce(Round(Cast(Sum(BillOtherCost) As Numeric), 2), 0),"
-                " Coalesce(Round(Cast(Sum(BillTotalCost) As Numeric), 2), 0)"
-                " From Bill Where (BillIndex > 1)"_s) +
+        SqlText(u"Select Count(*), "_s + fenSum(u"BillRoomCost"_s) + u", "_s + fenSum(u"BillOtherCost"_s) +
+                u", "_s + fenSum(u"BillTotalCost"_s) + u" From Bill Where (BillIndex > 1)"_s) +
         billFilter;
     if (!runQuery(query, sql, error))
         return std::nullopt;
@@ -67,8 +87,8 @@ std::optional<OperatingTotals> LoadOperatingTotals(const SqlText& billFilter, QS
         *error = u"no totals row"_s;
         return std::nullopt;
     }
-    return OperatingTotals{query.value(0).toInt(), query.value(1).toDouble(), query.value(2).toDouble(),
-                           query.value(3).toDouble()};
+    return OperatingTotals{query.value(0).toInt(), query.value(1).toLongLong(), query.value(2).toLongLong(),
+                           query.value(3).toLongLong()};
 }
 
 SqlText OperatingRoomsSql(const SqlText& billFilter)
@@ -81,12 +101,17 @@ SqlText OperatingRoomsSql(const SqlText& billFilter)
     const QString join = billFilter.isEmpty() ? u"Left Join"_s : u"Inner Join"_s;
     return SqlText(u"Select RoomIndex, RoomName, RoomType,"
                    " Coalesce(Sums.RoomCost, 0) As RoomCost, Coalesce(Sums.RoomCost2, 0) As RoomCost2,"
-                   " Coalesce(Sums.RoomCost3, 0) As RoomCost3"
+                   " Coalesce(Sums.RoomCost3, 0) As RoomCost3,"
+                   " Coalesce(Sums.RoomCostFen, 0) As RoomCostFen, Coalesce(Sums.RoomCost2Fen, 0) As RoomCost2Fen,"
+                   " Coalesce(Sums.RoomCost3Fen, 0) As RoomCost3Fen"
                    " From Room "_s +
                    join +
                    u" (Select BillRoomName, Round(Cast(Sum(BillRoomCost) As Numeric), 2) As RoomCost,"
                    " Round(Cast(Sum(BillOtherCost) As Numeric), 2) As RoomCost2,"
-                   " Round(Cast(Sum(BillTotalCost) As Numeric), 2) As RoomCost3"
+                   " Round(Cast(Sum(BillTotalCost) As Numeric), 2) As RoomCost3, "_s +
+                   fenSum(u"BillRoomCost"_s) + u" As RoomCostFen, "_s + fenSum(u"BillOtherCost"_s) +
+                   u" As RoomCost2Fen, "_s + fenSum(u"BillTotalCost"_s) +
+                   u" As RoomCost3Fen"
                    " From Bill Where (BillIndex > 1)"_s) +
            billFilter +
            SqlText(u" Group By BillRoomName) Sums On Sums.BillRoomName = Room.RoomName"
@@ -103,13 +128,10 @@ OperatingTotals RoomLineTotals(const QList<QVariantMap>& rows)
     OperatingTotals totals;
     totals.count = int(rows.size());
     for (const QVariantMap& row : rows) {
-        totals.roomCost += row.value(u"RoomCost"_s).toDouble();
-        totals.otherCost += row.value(u"RoomCost2"_s).toDouble();
-        totals.totalCost += row.value(u"RoomCost3"_s).toDouble();
+        totals.roomFen += row.value(u"RoomCostFen"_s).toLongLong();
+        totals.otherFen += row.value(u"RoomCost2Fen"_s).toLongLong();
+        totals.totalFen += row.value(u"RoomCost3Fen"_s).toLongLong();
     }
-    totals.roomCost = cents(totals.roomCost);
-    totals.otherCost = cents(totals.otherCost);
-    totals.totalCost = cents(totals.totalCost);
     return totals;
 }
 

@@ -71,7 +71,7 @@ void TFormReport::LoadBillList()
     DBGridEh2->setRowSource(std::move(source));
     if (totals->count > 0)
         DBGridEh2->setFooter(0, QString::number(totals->count) + u" 记录"_s);
-    DBGridEh2->setFooter(5, QString::number(totals->total, 'f', 2));
+    DBGridEh2->setFooter(5, FenTotalText(totals->totalFen));
 }
 
 void TFormReport::ActionFindRoomExecute()
@@ -184,7 +184,7 @@ void TFormReport::ActionBillPrintExecute()
     printed.lists.insert(u"Bill"_s, model->rows());
     printed.variables.insert(u"Filter"_s, BillFilterWords);
     printed.variables.insert(u"BillCount"_s, totals->count);
-    printed.variables.insert(u"BillTotal"_s, totals->total);
+    printed.variables.insert(u"BillTotal"_s, FenTotalText(totals->totalFen));
     printed.variables.insert(u"PrintTime"_s, Clock::now());
     PreviewTemplate(u"BillReport.html"_s, printed, PaperSize{}, u"帐单列表"_s);
 }

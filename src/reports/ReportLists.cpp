@@ -67,8 +67,10 @@ SqlText BillListSql(const SqlText& billFilter, const QString& orderChoice, const
 
 SqlText BillTotalsSql(const SqlText& billFilter)
 {
-    SqlText sql(u"Select Count(*), Round(Cast(Coalesce(Sum(BillTotalCost), 0) As Numeric), 2)"
-                " From Bill Where (BillIndex > 1)"_s);
+    // PostgreSQL sums bigints as numeric, which the driver would hand over as
+    // a double: the sum is cast back to a 64-bit integer.
+    SqlText sql(u"Select Count(*), Cast(Coalesce(Sum("_s + BillFenOf(u"BillTotalCost"_s) +
+                u"), 0) As BigInt) From Bill Where (BillIndex > 1)"_s);
     return sql + billFilter;
 }
 
@@ -79,7 +81,7 @@ std::optional<BillTotals> LoadBillTotals(const SqlText& billFilter, QString* err
         return std::nullopt;
     if (!query.next())
         return BillTotals{};
-    return BillTotals{query.value(0).toInt(), query.value(1).toDouble()};
+    return BillTotals{query.value(0).toInt(), query.value(1).toLongLong()};
 }
 
 SqlText CurrentMonthFilter()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OperatingReport.h"
 #include "SqlText.h"
 
 #include <QString>
@@ -19,10 +20,11 @@ SqlText RoomListSql(const SqlText& roomFilter, const QString& stateChoice, const
 // order from fetch to fetch.
 SqlText BillListSql(const SqlText& billFilter, const QString& orderChoice, const QString& directionChoice);
 
-// Count and total of the bills that pass the filter, for the list's footer.
+// Count and total of the bills that pass the filter, for the list's footer;
+// the total in whole fen, exact for any number of bills.
 struct BillTotals {
     int count = 0;
-    double total = 0;
+    FenTotal totalFen = 0;
 };
 SqlText BillTotalsSql(const SqlText& billFilter);
 // Runs BillTotalsSql; nothing with `error` set when the query fails.

@@ -26,8 +26,13 @@ QString formatted(const QVariant& value, const QString& format)
             return AmountToText(value.toDouble());
         return value.toString();
     }
-    if (format == u"money"_s)
+    if (format == u"money"_s) {
+        // A sum handed over as its exact text ("12345678901234.56") stays as it is.
+        static const QRegularExpression exact(u"^-?[0-9]+\\.[0-9]{2}$"_s);
+        if (value.typeId() == QMetaType::QString && exact.match(value.toString()).hasMatch())
+            return value.toString();
         return QString::number(value.toDouble(), 'f', 2);
+    }
     if (format == u"amount"_s)
         return AmountToText(value.toDouble());
     const QDateTime moment = value.typeId() == QMetaType::QDateTime ? value.toDateTime() : fromDbValue(value);

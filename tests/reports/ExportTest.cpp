@@ -43,6 +43,7 @@ private slots:
     void listLongerThanASheetIsRefused_data();
     void listLongerThanASheetIsRefused();
     void fullDiskGivesTheReasonNotAQuestion();
+    void refusedListIsReadOnlyPastTheLimit();
 
 private:
     XlsxSheet readBack(const QString& path);
@@ -374,6 +375,57 @@ void ExportTest::fullDiskGivesTheReasonNotAQuestion()
     QVERIFY(dialogs->started.isEmpty());
     QVERIFY(opener->opened.isEmpty());
     QCOMPARE(QDir(program->appDir() + u"导出数据"_s).entryList(QDir::Files), QStringList());
+}
+
+namespace {
+
+// A list fetched as it scrolls that counts the rows it hands out.
+class CountingSource : public RowSource {
+public:
+    CountingSource(int total, int* given) : total(total), given(given) {}
+    QList<QVariantMap> next(int count) override
+    {
+        QList<QVariantMap> rows;
+        for (; rows.size() < count && *given < total; ++*given)
+            rows.append({{u"BillIndex"_s, *given + 2}, {u"BillSerial"_s, QString::number(*given)}});
+        return rows;
+    }
+    bool atEnd() const override { return *given >= total; }
+
+private:
+    int total;
+    int* given;
+};
+
+} // namespace
+
+// A list too long for a sheet used to be read whole into memory before it was
+// refused; one row past the limit is all the refusal needs.
+void ExportTest::refusedListIsReadOnlyPastTheLimit()
+{
+    grid = std::make_unique<DataGrid>(QList<GridColumn>{
+        {u"BillIndex"_s, u"记录号"_s, 60, GridColumn::Format::Integer}, {u"BillSerial"_s, u"帐单编号"_s, 70}});
+    int given = 0;
+    constexpr int limit = 300; // above what a grid fetches when it is first shown
+    grid->setRowSource(std::make_unique<CountingSource>(20000, &given));
+    SetExportRowLimitForTests(limit);
+    ExportGridToExcel(*grid, u"帐单列表"_s);
+    QCOMPARE(messages->texts(),
+             QStringList{u"记录数超过Excel工作表的行数上限（1048573条），请缩小查询范围后再导出"_s});
+    QCOMPARE(given, limit + 1);
+    QCOMPARE(grid->model()->rowCount(), limit + 1);
+
+    // A list that fits is still read to its end and written whole.
+    messages->shown.clear();
+    SetExportRowLimitForTests(limit + 50);
+    given = 0;
+    grid->setRowSource(std::make_unique<CountingSource>(limit + 40, &given));
+    ExportGridToExcel(*grid, u"帐单列表"_s);
+    QVERIFY(messages->shown.isEmpty());
+    QCOMPARE(given, limit + 40);
+    QCOMPARE(opener->opened.size(), 1);
+    QCOMPARE(readBack(opener->opened.first()).cells.value(u"B%1"_s.arg(limit + 43)).text,
+             QString::number(limit + 39));
 }
 
 QTEST_MAIN(ExportTest)

@@ -1,8 +1,12 @@
 #include "OperatingReport.h"
 #include "Database.h"
+#include "ReportLists.h"
+#include "Transaction.h"
 #include "Rows.h"
 #include "TestProgram.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -20,6 +24,7 @@ private slots:
     void deletedRoomsBillsOnlyBillByBill();
     void totalsOfAnEmptyResultAreZero();
     void billsComeInKeyOrder();
+    void manyLargestBillsAddUpExactly();
 
 private:
     static int addBill(const QString& room, double rent, double other, const QString& begin);
@@ -81,9 +86,9 @@ void OperatingReportTest::emptyFilterListsEveryRoomWithZeros()
                                        u"4 C03 计时收费 40/0/40"_s}));
     const OperatingTotals totals = RoomLineTotals(rows);
     QCOMPARE(totals.count, 3);
-    QCOMPARE(totals.roomCost, 40.3);
-    QCOMPARE(totals.otherCost, 0.21);
-    QCOMPARE(totals.totalCost, 40.51);
+    QCOMPARE(FenTotalText(totals.roomFen), u"40.30"_s);
+    QCOMPARE(FenTotalText(totals.otherFen), u"0.21"_s);
+    QCOMPARE(FenTotalText(totals.totalFen), u"40.51"_s);
 }
 
 void OperatingReportTest::filterDropsRoomsWithoutMatchingBills()
@@ -122,9 +127,9 @@ void OperatingReportTest::deletedRoomsBillsOnlyBillByBill()
     const std::optional<OperatingTotals> totals = LoadOperatingTotals(SqlText(), &error);
     QVERIFY(totals);
     QCOMPARE(totals->count, 2);
-    QCOMPARE(totals->roomCost, 35.0);
-    QCOMPARE(totals->otherCost, 5.0);
-    QCOMPARE(totals->totalCost, 40.0);
+    QCOMPARE(FenTotalText(totals->roomFen), u"35.00"_s);
+    QCOMPARE(FenTotalText(totals->otherFen), u"5.00"_s);
+    QCOMPARE(FenTotalText(totals->totalFen), u"40.00"_s);
 }
 
 void OperatingReportTest::totalsOfAnEmptyResultAreZero()
@@ -135,7 +140,7 @@ void OperatingReportTest::totalsOfAnEmptyResultAreZero()
         LoadOperatingTotals(SqlText(u" And (BillRoomName = ?)"_s, {u"无"_s}), &error);
     QVERIFY2(totals, qPrintable(error));
     QCOMPARE(totals->count, 0);
-    QCOMPARE(totals->totalCost, 0.0);
+    QCOMPARE(FenTotalText(totals->totalFen), u"0.00"_s);
     QVERIFY(!LoadOperatingTotals(SqlText(u" And (NoSuchColumn = ?)"_s, {1}), &error));
 }
 
@@ -151,6 +156,58 @@ void OperatingReportTest::billsComeInKeyOrder()
     QCOMPARE(bills.size(), 2);
     QCOMPARE(bills[0][u"BillIndex"_s].toInt(), first);
     QCOMPARE(bills[1][u"BillIndex"_s].toInt(), third);
+}
+
+// 2,000 bills of the largest amount sum to 2e13 yuan, past where a double
+// keeps the fen: every footer and printed total must still be exact.
+void OperatingReportTest::manyLargestBillsAddUpExactly()
+{
+    addRoom(u"A01"_s, u"空闲"_s);
+    addRoom(u"B02"_s, u"空闲"_s);
+    constexpr int bills = 2000;
+    constexpr qint64 rentFen = 999999999999; // 9,999,999,999.99
+    constexpr qint64 otherFen = 1;
+    {
+        Transaction transaction(Database::connection());
+        QSqlQuery insert(Database::connection());
+        QVERIFY(insert.prepare(u"Insert Into Bill (BillSerial, BillBeginTime, BillRoomName, BillRoomType,"
+                               " BillRoomCost, BillOtherCost, BillTotalCost) Values (?, ?, ?, ?, ?, ?, ?)"_s));
+        for (int i = 0; i < bills; ++i) {
+            insert.addBindValue(u"261201001"_s);
+            insert.addBindValue(u"2026-12-01 10:00:00"_s);
+            insert.addBindValue(i % 2 ? u"B02"_s : u"A01"_s);
+            insert.addBindValue(u"计时收费"_s);
+            insert.addBindValue(9999999999.99);
+            insert.addBindValue(0.01);
+            insert.addBindValue(9999999999.99 + 0.01);
+            QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
+        }
+        QVERIFY2(transaction.commit(), qPrintable(transaction.error()));
+    }
+    // The integer computation the totals must equal.
+    const FenTotal room = FenTotal(rentFen) * bills;
+    const FenTotal other = FenTotal(otherFen) * bills;
+    QCOMPARE(FenTotalText(room), u"19999999999980.00"_s);
+
+    QString error;
+    const std::optional<OperatingTotals> totals = LoadOperatingTotals(SqlText(), &error);
+    QVERIFY2(totals, qPrintable(error));
+    QCOMPARE(totals->count, bills);
+    QCOMPARE(FenTotalText(totals->roomFen), FenTotalText(room));
+    QCOMPARE(FenTotalText(totals->otherFen), FenTotalText(other));
+    QCOMPARE(FenTotalText(totals->totalFen), FenTotalText(room + other));
+
+    QList<QVariantMap> rows;
+    QVERIFY2(LoadOperatingRooms(SqlText(), &rows, &error), qPrintable(error));
+    const OperatingTotals lines = RoomLineTotals(rows);
+    QCOMPARE(lines.count, 2);
+    QCOMPARE(FenTotalText(lines.roomFen), FenTotalText(room));
+    QCOMPARE(FenTotalText(lines.totalFen), FenTotalText(room + other));
+
+    const std::optional<BillTotals> list = LoadBillTotals(SqlText(), &error);
+    QVERIFY2(list, qPrintable(error));
+    QCOMPARE(list->count, bills);
+    QCOMPARE(FenTotalText(list->totalFen), FenTotalText(room + other));
 }
 
 QTEST_GUILESS_MAIN(OperatingReportTest)

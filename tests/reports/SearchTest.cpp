@@ -250,12 +250,12 @@ void SearchTest::totalsCountAndSum()
     const std::optional<BillTotals> month = LoadBillTotals(CurrentMonthFilter(), &error);
     QVERIFY2(month, qPrintable(error));
     QCOMPARE(month->count, 2);
-    QCOMPARE(month->total, 30.31);
+    QCOMPARE(FenTotalText(month->totalFen), u"30.31"_s);
     const std::optional<BillTotals> none =
         LoadBillTotals(ContainsText(u"BillRoomName"_s, u"nobody"_s), &error);
     QVERIFY2(none, qPrintable(error));
     QCOMPARE(none->count, 0);
-    QCOMPARE(none->total, 0.0);
+    QCOMPARE(FenTotalText(none->totalFen), u"0.00"_s);
 }
 
 void SearchTest::roomListShowsTimesOnlyWhileInUse()

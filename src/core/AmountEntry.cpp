@@ -31,7 +31,7 @@ AmountCheck CheckAmountText(const QString& text, AmountSign sign)
         return refused(Status::TooPrecise);
     const EnteredAmount entered = ReadEnteredAmount(digits);
     if (!entered.accepted())
-        return refused(Status::NoNumber, AmountNotCountableText(text));
+        return refused(Status::NoNumber, InvalidAmountText(text));
     AmountCheck check;
     check.status = Status::Valid;
     check.amount = negative && entered.amount != 0 ? -entered.amount : entered.amount;

@@ -52,7 +52,7 @@ CheckoutResult RunCheckout(int roomIndex, const CheckoutAmounts& amounts, const 
     for (const double amount : {amounts.roomCost, amounts.otherCost, amounts.totalCost}) {
         if (!IsCountableAmount(amount)) {
             result.status = CheckoutResult::Status::AmountNotCountable;
-            result.error = AmountNotCountableText(AmountToText(amount));
+            result.error = InvalidAmountText(AmountToText(amount));
             return result;
         }
     }
